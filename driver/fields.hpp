@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace sudoku {
+
+// A text file read field by field from its start. The file is read once, whole.
+struct FieldReader {
+  std::string name;  // for the error report
+  std::string text;
+  std::size_t position = 0;
+};
+
+FieldReader openFieldReader(Files& files, std::string_view name);
+
+// Reads one text field; FatalError when no character is left.
+std::string readTextField(FieldReader& reader);
+
+// Reads one number field; text that does not begin with a number reads as 0. FatalError when
+// no character is left.
+double readNumberField(FieldReader& reader);
+
+bool atEndOfFile(const FieldReader& reader);
+
+}  // namespace sudoku

@@ -1,0 +1,126 @@
+#include "driver/program.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "driver/control_file.hpp"
+#include "driver/grid_file.hpp"
+#include "driver/number_format.hpp"
+#include "platform/fatal_error.hpp"
+#include "scramble/scramble.hpp"
+
+namespace sudoku {
+namespace {
+
+constexpr const char* kCollectionFile = "verzam.txt";
+constexpr const char* kCreditLine = "made by Jostavrin Varnokel";
+
+// Per-puzzle file names are built from filePrefix, so it must name a file here and nowhere else.
+void checkFilePrefix(const ControlSettings& settings) {
+  if (settings.filePrefix.find('/') != std::string::npos ||
+      settings.filePrefix.find('\0') != std::string::npos) {
+    throw FatalError(kControlFile,
+                     "the file prefix on line 1 must not contain \"/\" or a NUL character");
+  }
+}
+
+// maxGivens goes back to control.txt as a 16-bit whole number, halves rounded to even.
+float roundedMaxGivens(float maxGivens) {
+  const double rounded = std::nearbyint(static_cast<double>(maxGivens));
+  if (std::isnan(rounded)) return 0.0F;
+  return static_cast<float>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+}  // namespace
+
+std::optional<std::string> findRepeatedDigit(const Grid& grid) {
+  auto check = [&](const char* kind, int number, auto cellAt) -> std::optional<std::string> {
+    bool seen[10] = {};
+    for (int k = 1; k <= 9; ++k) {
+      const int digit = cellAt(k);
+      if (digit < 1 || digit > 9) continue;
+      if (seen[digit]) {
+        return std::string(kind) + " " + std::to_string(number) + " holds the digit " +
+               std::to_string(digit) + " twice";
+      }
+      seen[digit] = true;
+    }
+    return std::nullopt;
+  };
+  for (int r = 1; r <= 9; ++r)
+    if (auto found = check("row", r, [&](int k) { return grid[r][k]; })) return found;
+  for (int c = 1; c <= 9; ++c)
+    if (auto found = check("column", c, [&](int k) { return grid[k][c]; })) return found;
+  for (int box = 1; box <= 9; ++box) {
+    const int rowFirst = 3 * ((box - 1) / 3) + 1;
+    const int colFirst = 3 * ((box - 1) % 3) + 1;
+    auto cellAt = [&](int k) { return grid[rowFirst + (k - 1) / 3][colFirst + (k - 1) % 3]; };
+    if (auto found = check("box", box, cellAt)) return found;
+  }
+  return std::nullopt;
+}
+
+void startUp(Platform& platform) {
+  // Settings are read and checked first, so a start that cannot run changes no file.
+  ControlSettings settings = readControlSettings(platform.files);
+  checkFilePrefix(settings);
+
+  platform.files.replace(kCollectionFile, std::string(kCreditLine) + "\r\n\r\n\r\n",
+                         Durability::Kept);
+  std::string zeros;
+  for (int line = 0; line < 11; ++line) zeros += "0\r\n";
+  platform.files.replace(kCountFile, zeros, Durability::Kept);
+
+  if (settings.filePrefix == "j") {
+    settings.runTotal = 4;
+    settings.runNumber = 1;
+  }
+  writeControlSettings(platform.files, settings);
+}
+
+Phase runCycleStart(Platform& platform) {
+  platform.random.seed(platform.clock.timeOfDay());
+  ControlSettings settings = readControlSettings(platform.files);
+  const float maxGivens = roundedMaxGivens(settings.maxGivens);
+
+  if (settings.runNumber != 0) {
+    pickSolution(platform, settings.runNumber);
+  } else if (auto repeated = findRepeatedDigit(readGridFile(platform.files, kOrigineFile))) {
+    // Such a grid can never become a puzzle: every cycle would fail and start over, forever.
+    throw FatalError(kOrigineFile, "not a valid sudoku solution: " + *repeated);
+  }
+  scrambleGrid(platform);
+
+  settings.maxGivens = maxGivens;
+  writeControlSettings(platform.files, settings);
+  return Phase::Reduction;
+}
+
+int runProgram(Platform& platform) {
+  startUp(platform);
+  Phase phase = Phase::CycleStart;
+  while (phase != Phase::Stop) {
+    switch (phase) {
+      case Phase::CycleStart:
+        phase = runCycleStart(platform);
+        break;
+      case Phase::Reduction:
+        phase = runReduction(platform);
+        break;
+      case Phase::Optimization:
+        phase = runOptimization(platform);
+        break;
+      case Phase::Print:
+        phase = printCollection(platform);
+        break;
+      case Phase::Stop:
+        break;
+    }
+  }
+  platform.console.flush();
+  return 0;
+}
+
+}  // namespace sudoku

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "driver/grid.hpp"
+#include "platform/platform.hpp"
+
+namespace sudoku {
+
+// Where the run goes on. Each phase builds its own fresh state, runs to its end and names the
+// next one; only files carry anything from one phase to the next.
+enum class Phase { CycleStart, Reduction, Optimization, Print, Stop };
+
+// Start-up, then the phase loop until the program stops. Returns the exit status.
+int runProgram(Platform& platform);
+
+void startUp(Platform& platform);
+Phase runCycleStart(Platform& platform);    // phase A: pick and scramble
+Phase runReduction(Platform& platform);     // phase B
+Phase runOptimization(Platform& platform);  // phase C with the completion and the end of batch
+Phase printCollection(Platform& platform);  // phase D
+
+// Which unit of a solution grid repeats a digit, if any (empty cells are allowed).
+std::optional<std::string> findRepeatedDigit(const Grid& grid);
+
+}  // namespace sudoku

@@ -1,0 +1,95 @@
+#pragma once
+
+// The five services the program needs from the machine. The core reaches the operating system
+// only through these; tests and benchmarks hand in fakes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sudoku {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+
+// An 80x25 text screen. Rows and columns count from 1 at the top left.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Blanks the whole screen and puts the cursor at row 1, column 1.
+  virtual void clear() = 0;
+  virtual void moveTo(int row, int column) = 0;
+  // Writes at the cursor, overwriting; wraps after column 80 and scrolls below row 25.
+  virtual void write(std::string_view text) = 0;
+  // Moves the cursor to column 1 of the next row, scrolling below row 25.
+  virtual void endLine() = 0;
+  virtual void beep() = 0;
+  // Brings the visible screen up to date; called before a wait for a key and before a stop.
+  virtual void flush() = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // One waiting keystroke, or nothing; never waits.
+  virtual std::optional<char> poll() = 0;
+  // Waits, without spinning, until a keystroke arrives. Nothing once input has ended for good,
+  // so an unattended run never hangs.
+  virtual std::optional<char> waitForKey() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since local midnight, with the fraction.
+  virtual double timeOfDay() = 0;
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual void seed(double timeOfDay) = 0;
+  // Uniform in [0, 1), 53 random bits.
+  virtual double next() = 0;
+};
+
+// How a replaced file must survive a kill: working files may be torn, kept files never are.
+enum class Durability { Working, Kept };
+
+// Text files in the program's working directory, each read or written whole.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole content; FatalError when the file cannot be read.
+  virtual std::string read(std::string_view name) = 0;
+  // Creates or replaces the file. Kept files go through a temporary file and a rename, so a
+  // kill leaves either the old or the new content, complete.
+  virtual void replace(std::string_view name, std::string_view content, Durability durability) = 0;
+  // Appends in one write, creating the file when it is missing.
+  virtual void append(std::string_view name, std::string_view content) = 0;
+  // Deletes every file whose name equals `name` without regard to letter case; FatalError
+  // when there is none.
+  virtual void removeIgnoringCase(std::string_view name) = 0;
+};
+
+struct Platform {
+  Console& console;
+  Keyboard& keyboard;
+  Clock& clock;
+  Random& random;
+  Files& files;
+};
+
+// Writes text at the cursor and ends the line.
+inline void writeLine(Console& console, std::string_view text) {
+  console.write(text);
+  console.endLine();
+}
+
+// Places the cursor at column 1 of `row` and writes text there.
+inline void writeAt(Console& console, int row, std::string_view text) {
+  console.moveTo(row, 1);
+  console.write(text);
+}
+
+}  // namespace sudoku

@@ -1,0 +1,162 @@
+#include "platform/posix_files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/fatal_error.hpp"
+
+namespace sudoku {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".sudoku-tmp.";
+
+[[noreturn]] void fail(std::string_view name, std::string_view what) {
+  throw FatalError(std::string(name), std::string(what) + ": " + std::strerror(errno));
+}
+
+void writeAll(int fd, std::string_view name, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      fail(name, "cannot write");
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void closeChecked(int fd, std::string_view name) {
+  if (::close(fd) != 0) fail(name, "cannot write");
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char ch) {
+      return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+template <class Visit>
+void forEachEntry(const std::string& directory, Visit visit) {
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
+  if (!dir) fail(directory, "cannot list the directory");
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) names.emplace_back(entry->d_name);
+  for (const std::string& name : names) visit(name);
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(std::string directory) : directory_(std::move(directory)) {}
+
+std::string PosixFiles::pathOf(std::string_view name) const {
+  std::string path = directory_;
+  path += '/';
+  path += name;
+  return path;
+}
+
+std::string PosixFiles::temporaryName(std::string_view name) {
+  std::string temporary(kTemporaryPrefix);
+  temporary += name;
+  return temporary;
+}
+
+std::string PosixFiles::read(std::string_view name) {
+  const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(name, "cannot open");
+  std::string content;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    content.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      fail(name, "cannot read");
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+void PosixFiles::replace(std::string_view name, std::string_view content, Durability durability) {
+  if (durability == Durability::Working) {
+    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fail(name, "cannot create");
+    writeAll(fd, name, content);
+    closeChecked(fd, name);
+    return;
+  }
+  const std::string temporary = pathOf(temporaryName(name));
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(name, "cannot create");
+  try {
+    writeAll(fd, name, content);
+    closeChecked(fd, name);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), pathOf(name).c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    fail(name, "cannot replace");
+  }
+}
+
+void PosixFiles::append(std::string_view name, std::string_view content) {
+  const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) fail(name, "cannot open for appending");
+  writeAll(fd, name, content);
+  closeChecked(fd, name);
+}
+
+void PosixFiles::removeIgnoringCase(std::string_view name) {
+  bool removed = false;
+  forEachEntry(directory_, [&](const std::string& entry) {
+    if (!equalIgnoringCase(entry, name)) return;
+    if (::unlink(pathOf(entry).c_str()) != 0) fail(entry, "cannot delete");
+    removed = true;
+  });
+  if (!removed) {
+    errno = ENOENT;
+    fail(name, "cannot delete");
+  }
+}
+
+void PosixFiles::removeStaleTemporaries() {
+  forEachEntry(directory_, [&](const std::string& entry) {
+    if (entry.starts_with(kTemporaryPrefix)) ::unlink(pathOf(entry).c_str());
+  });
+}
+
+}  // namespace sudoku

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace sudoku {
+
+// Files in one directory (the current one for the program, a temporary one in tests).
+class PosixFiles : public Files {
+ public:
+  explicit PosixFiles(std::string directory = ".");
+
+  std::string read(std::string_view name) override;
+  void replace(std::string_view name, std::string_view content, Durability durability) override;
+  void append(std::string_view name, std::string_view content) override;
+  void removeIgnoringCase(std::string_view name) override;
+
+  // Removes temporary files that a killed run left behind.
+  void removeStaleTemporaries();
+
+  // The name of the temporary file that a kept replace of `name` writes first.
+  static std::string temporaryName(std::string_view name);
+
+ private:
+  std::string pathOf(std::string_view name) const;
+
+  std::string directory_;
+};
+
+}  // namespace sudoku

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "driver/grid.hpp"
+#include "platform/platform.hpp"
+
+namespace sudoku {
+
+inline constexpr const char* kOrigineFile = "origine.txt";
+
+inline constexpr int kSolutionCount = 102;
+inline constexpr int kPickableSolutions = 100;
+
+// Entry k (1..102) of the built-in table of solved grids, as an 81-character one-line grid.
+std::string_view solutionEntry(int k);
+
+// Writes a randomly picked built-in solution to origine.txt; does nothing when runNumber is 0.
+void pickSolution(Platform& platform, float runNumber);
+
+// Reads origine.txt, scrambles it into another valid solution, writes it back and shows the
+// two lines of phase A.
+void scrambleGrid(Platform& platform);
+
+}  // namespace sudoku

@@ -1,0 +1,98 @@
+#pragma once
+
+// The logic solver: hidden singles, naked singles and naked pairs, never a guess.
+//
+// Naming: row r and column c count 1..9 from the top left, digit d is 1..9; index 0 of every
+// table carries nothing. A box is given by its bounds rowFirst..rowLast, colFirst..colLast.
+
+#include <array>
+#include <cstdint>
+
+#include "driver/grid.hpp"
+
+namespace sudoku {
+
+// Layers of a cell in CellTable.
+inline constexpr int kValueLayer = 0;  // digit index 0
+// layers 1..9: candidate[d] at (layer d, digit index 0)
+inline constexpr int kBoxRowFirstLayer = 10;
+inline constexpr int kBoxRowLastLayer = 11;
+inline constexpr int kBoxColFirstLayer = 12;
+inline constexpr int kBoxColLastLayer = 13;
+inline constexpr int kPairMarkLayer = 14;  // pairMark[d] at (layer 14, digit index d)
+
+// Every field of every cell, as 16-bit signed entries by (row, column, layer, digit).
+struct CellTable {
+  std::int16_t entry[10][10][15][10];
+};
+
+// A cell's candidate digits in ascending order, or its value: 0 to 9 characters.
+struct CandidateText {
+  std::array<char, 9> chars{};
+  std::uint8_t length = 0;
+};
+
+enum class SolveOutcome { Solved, Failed };
+
+// Lives for one phase; techniqueStep and passCount carry from one solve to the next.
+struct SolverState {
+  int techniqueStep = 0;
+  int passCount = 0;
+  int passLimit = 0;
+  int filledCount = 0;
+  int placedCount = 0;
+  int checkFailed = 0;
+};
+
+struct Solver {
+  CellTable cells{};
+  CandidateText texts[10][10]{};
+  SolverState state{};
+};
+
+// A non-owning reference to the driver's progress hook: calling it never allocates.
+class ProgressHook {
+ public:
+  template <class F>
+  ProgressHook(F& hook)  // NOLINT: implicit by design
+      : context_(&hook), call_([](void* context) { (*static_cast<F*>(context))(); }) {}
+  void operator()() const { call_(context_); }
+
+ private:
+  void* context_;
+  void (*call_)(void*);
+};
+
+inline std::int16_t& value(CellTable& table, int r, int c) {
+  return table.entry[r][c][kValueLayer][0];
+}
+inline std::int16_t value(const CellTable& table, int r, int c) {
+  return table.entry[r][c][kValueLayer][0];
+}
+
+// The loader's duty before every solve: every entry and text of the 81 cells cleared, the
+// values set from `grid`, the box bounds set.
+void prepareSolve(Solver& solver, const Grid& grid);
+Grid gridOf(const CellTable& table);
+
+void setBoxBounds(CellTable& table);
+void clearCandidates(CellTable& table);
+void computeCandidates(CellTable& table);
+void rebuildCandidateTexts(Solver& solver);
+void hiddenSinglesInRows(CellTable& table);
+void hiddenSinglesInColumns(CellTable& table);
+void hiddenSinglesInBox(CellTable& table, int rowFirst, int rowLast, int colFirst, int colLast);
+void applyPairMarks(CellTable& table);
+void nakedPairsInRows(Solver& solver);
+void nakedPairsInColumns(Solver& solver);
+void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast);
+void placeNakedSingles(Solver& solver);
+void countFilledCells(Solver& solver);
+void checkSolution(Solver& solver);
+
+// Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
+// showProgress is called once per counted pass.
+SolveOutcome solve(Solver& solver, ProgressHook showProgress);
+void resetPassCount(SolverState& state);
+
+}  // namespace sudoku
