@@ -1,0 +1,319 @@
+// Whole batches through runProgram, with scripted keys, clock and draws and real files in a
+// temporary directory.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/control_file.hpp"
+#include "driver/grid_file.hpp"
+#include "driver/program.hpp"
+#include "support/fakes.hpp"
+
+namespace sudoku {
+namespace {
+
+using testing::FakePlatform;
+
+struct Settings {
+  std::string prefix = "sud";
+  std::string runTotal = "3";
+  std::string runNumber = "1";
+  std::string maxGivens = "40";
+  std::string targetGivens = "36";
+  std::string printMode = "1000";
+  std::string puzzleFileMode = "0";
+};
+
+std::string controlText(const Settings& s) {
+  std::string text;
+  for (const std::string& value :
+       {s.prefix, s.runTotal, s.runNumber, s.maxGivens, s.targetGivens, std::string("src"),
+        std::string("0"), s.printMode, s.puzzleFileMode}) {
+    text += value + "\r\n";
+    text += "note\r\n";
+  }
+  return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool validSolution(const std::string& cells) {
+  if (cells.size() != 81) return false;
+  for (int unit = 0; unit < 27; ++unit) {
+    bool seen[10] = {};
+    for (int k = 0; k < 9; ++k) {
+      int r = 0;
+      int c = 0;
+      if (unit < 9) {
+        r = unit;
+        c = k;
+      } else if (unit < 18) {
+        r = k;
+        c = unit - 9;
+      } else {
+        r = 3 * ((unit - 18) / 3) + k / 3;
+        c = 3 * ((unit - 18) % 3) + k % 3;
+      }
+      const char ch = cells[static_cast<std::size_t>(9 * r + c)];
+      if (ch < '1' || ch > '9' || seen[ch - '0']) return false;
+      seen[ch - '0'] = true;
+    }
+  }
+  return true;
+}
+
+struct CollectedPuzzle {
+  std::string puzzle;
+  std::string solution;
+  int givens = 0;
+};
+
+// The puzzles of verzam.txt, each checked against its solution.
+std::vector<CollectedPuzzle> collection(const FakePlatform& fake) {
+  const std::vector<std::string> lines = linesOf(fake.dir.read("verzam.txt"));
+  EXPECT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "made by Jostavrin Varnokel");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines.size() % 2, 1U);
+  std::vector<CollectedPuzzle> puzzles;
+  for (std::size_t i = 3; i + 1 < lines.size(); i += 2) {
+    CollectedPuzzle p;
+    p.puzzle = lines[i].substr(0, 81);
+    p.solution = lines[i + 1];
+    p.givens = static_cast<int>(std::count_if(p.puzzle.begin(), p.puzzle.end(),
+                                              [](char ch) { return ch != '0'; }));
+    EXPECT_EQ(lines[i].substr(81), "  " + std::to_string(p.givens) + "s");
+    EXPECT_TRUE(validSolution(p.solution)) << p.solution;
+    for (std::size_t k = 0; k < 81; ++k) {
+      if (p.puzzle[k] != '0') EXPECT_EQ(p.puzzle[k], p.solution[k]) << "cell " << k;
+    }
+    puzzles.push_back(p);
+  }
+  return puzzles;
+}
+
+bool hasWorkingFiles(const FakePlatform& fake) {
+  for (const char* name : {"origine.txt", "qsolv.txt", "savthis.txt", "best.txt", "savbest.txt"})
+    if (fake.dir.exists(name)) return true;
+  return false;
+}
+
+std::string perPuzzleName(const std::string& prefix, int givens, int number) {
+  return prefix + std::to_string(givens) + "qz" + std::to_string(number) + ".txt";
+}
+
+// The names the run should have given its puzzles: per number of givens, counting from 1.
+std::vector<std::string> expectedNames(const std::string& prefix,
+                                       const std::vector<CollectedPuzzle>& puzzles) {
+  std::map<int, int> seen;
+  std::vector<std::string> names;
+  for (const CollectedPuzzle& p : puzzles) names.push_back(perPuzzleName(prefix, p.givens, ++seen[p.givens]));
+  return names;
+}
+
+TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
+  FakePlatform fake;
+  fake.dir.write("control.txt", controlText({}));
+  EXPECT_EQ(runProgram(fake.platform), 0);
+
+  const auto puzzles = collection(fake);
+  ASSERT_EQ(puzzles.size(), 3U);
+  EXPECT_FALSE(hasWorkingFiles(fake));
+
+  const ControlSettings after = readControlSettings(fake.files);
+  EXPECT_EQ(after.runNumber, 1);
+  EXPECT_EQ(after.runTotal, 3);
+
+  const std::vector<std::string> count = linesOf(fake.dir.read("count.txt"));
+  ASSERT_EQ(count.size(), 11U);
+  EXPECT_EQ(count[0], " 3 ");
+  for (const CollectedPuzzle& p : puzzles) {
+    if (p.givens < 20 || p.givens > 29) continue;
+    const int inSlot = static_cast<int>(std::count_if(
+        puzzles.begin(), puzzles.end(), [&](const CollectedPuzzle& q) { return q.givens == p.givens; }));
+    EXPECT_EQ(count[static_cast<std::size_t>(p.givens - 19)], " " + std::to_string(inSlot) + " ");
+  }
+
+  for (const std::string& name : expectedNames("sud", puzzles)) {
+    ASSERT_TRUE(fake.dir.exists(name)) << name;
+    const std::vector<std::string> lines = linesOf(fake.dir.read(name));
+    ASSERT_EQ(lines.size(), 41U) << name;
+    EXPECT_EQ(lines[0], "                               Hello");
+  }
+
+  const std::vector<std::string> print = linesOf(fake.dir.read("zamprint.txt"));
+  EXPECT_EQ(print.size(), 3U * 28U + 2U);
+  EXPECT_EQ(fake.console.model().row(1).substr(0, 31), "production of sudoku's finished");
+  EXPECT_EQ(fake.keyboard.waits(), 1);
+}
+
+TEST(Batch, SinglePuzzleModeWritesFinalTxtAndEndsWithANormalBatchNext) {
+  FakePlatform fake;
+  Settings s;
+  s.runNumber = "0";
+  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("origine.txt",
+                 "468931527\r\n751624839\r\n392578461\r\n134756298\r\n289413675\r\n675289314\r\n"
+                 "846192753\r\n513867942\r\n927345186\r\n");
+  runProgram(fake.platform);
+
+  const auto puzzles = collection(fake);
+  ASSERT_EQ(puzzles.size(), 1U);
+  const std::vector<std::string> final = linesOf(fake.dir.read("final.txt"));
+  ASSERT_EQ(final.size(), 41U);
+  EXPECT_EQ(final[4], puzzles[0].puzzle);
+  EXPECT_EQ(final[5], puzzles[0].solution);
+  EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);
+  EXPECT_FALSE(hasWorkingFiles(fake));
+  // Phase C counted itself once; the completion writes no tallies in this mode.
+  std::string tallies = " 1 \r\n";
+  for (int i = 0; i < 10; ++i) tallies += " 0 \r\n";
+  EXPECT_EQ(fake.dir.read("count.txt"), tallies);
+}
+
+TEST(Batch, PuzzleFileMode1001WritesOnlyTheCollection) {
+  FakePlatform fake;
+  Settings s;
+  s.runTotal = "2";
+  s.puzzleFileMode = "1001";
+  fake.dir.write("control.txt", controlText(s));
+  runProgram(fake.platform);
+  EXPECT_EQ(collection(fake).size(), 2U);
+  const std::vector<std::string> expected = {"control.txt", "count.txt", "verzam.txt", "zamprint.txt"};
+  EXPECT_EQ(fake.dir.list(), expected);
+}
+
+TEST(Batch, ThePromptPrintsOnPAndStopsOnAnyOtherKey) {
+  struct Case {
+    std::vector<char> keys;
+    bool prints;
+  };
+  for (const Case& c : {Case{{'p', 'x'}, true}, Case{{'P'}, false}, Case{{}, false}}) {
+    FakePlatform fake;
+    fake.keyboard = testing::ScriptedKeyboard(c.keys);
+    Settings s;
+    s.runTotal = "1";
+    s.printMode = "0";
+    fake.dir.write("control.txt", controlText(s));
+    EXPECT_EQ(runProgram(fake.platform), 0);
+    EXPECT_EQ(fake.dir.exists("zamprint.txt"), c.prints);
+    if (c.prints) {
+      EXPECT_EQ(fake.keyboard.waits(), 2);
+      EXPECT_EQ(fake.console.model().row(1).substr(0, 31), "production of sudoku's finished");
+    } else {
+      EXPECT_EQ(fake.keyboard.waits(), 1);
+      EXPECT_EQ(fake.console.model().row(1).substr(0, 16), "no grid printing");
+      EXPECT_EQ(fake.console.model().row(3).substr(0, 51),
+                "hit any key to abort program  (p is printing grids)");
+    }
+  }
+}
+
+TEST(Batch, PrefixJMakesABatchOfFour) {
+  FakePlatform fake;
+  Settings s;
+  s.prefix = "j";
+  s.runTotal = "9";
+  s.runNumber = "6";
+  s.puzzleFileMode = "0";
+  fake.dir.write("control.txt", controlText(s));
+  runProgram(fake.platform);
+  const auto puzzles = collection(fake);
+  ASSERT_EQ(puzzles.size(), 4U);
+  for (const std::string& name : expectedNames("j", puzzles)) EXPECT_TRUE(fake.dir.exists(name)) << name;
+  const ControlSettings after = readControlSettings(fake.files);
+  EXPECT_EQ(after.runTotal, 4);
+  EXPECT_EQ(after.runNumber, 1);
+}
+
+TEST(Batch, RunNumberAboveRunTotalMakesOnePuzzle) {
+  FakePlatform fake;
+  Settings s;
+  s.runTotal = "2";
+  s.runNumber = "5";
+  fake.dir.write("control.txt", controlText(s));
+  runProgram(fake.platform);
+  EXPECT_EQ(collection(fake).size(), 1U);
+  EXPECT_EQ(linesOf(fake.dir.read("count.txt"))[0], " 5 ");
+  EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);
+}
+
+TEST(Batch, APuzzleOverMaxGivensIsMadeAgain) {
+  // The same script gives the same first puzzle: a bar one below it throws that one away.
+  int firstGivens = 0;
+  {
+    FakePlatform probe;
+    Settings s;
+    s.runTotal = "1";
+    probe.dir.write("control.txt", controlText(s));
+    runProgram(probe.platform);
+    firstGivens = collection(probe).at(0).givens;
+  }
+  FakePlatform fake;
+  Settings s;
+  s.runTotal = "1";
+  s.maxGivens = std::to_string(firstGivens - 1);
+  fake.dir.write("control.txt", controlText(s));
+  runProgram(fake.platform);
+  const auto puzzles = collection(fake);
+  ASSERT_EQ(puzzles.size(), 1U);
+  EXPECT_LT(puzzles[0].givens, firstGivens);
+  // Phase C ran more than once: its counter on line 1 was replaced by the accepted run number.
+  EXPECT_EQ(linesOf(fake.dir.read("count.txt"))[0], " 1 ");
+  EXPECT_GE(fake.random.seeds.size(), 6U);  // at least two cycles of phases A, B and C
+}
+
+TEST(Batch, PuzzlesWithThirtyGivensGetNamesOfTheirOwn) {
+  // While phase C runs, every poll puts back a fixed 30-given puzzle of the current solution,
+  // so the sweep ends on it whatever it removed.
+  FakePlatform fake;
+  Settings s;
+  s.runTotal = "2";
+  s.maxGivens = "30";
+  fake.dir.write("control.txt", controlText(s));
+  fake.keyboard.onPoll = [&](int) {
+    if (fake.console.model().row(1).substr(0, 26) != "optimization of the sudoku") return;
+    const GridLines solution = readGridLines(fake.files, "origine.txt");
+    std::string puzzle;
+    int kept = 0;
+    for (const std::string& line : solution) {
+      std::string row = line.substr(0, 9);
+      for (char& ch : row) ch = (kept++ < 30) ? ch : '0';
+      puzzle += row + "\r\n";
+    }
+    fake.dir.write("best.txt", puzzle);
+  };
+  runProgram(fake.platform);
+  const auto puzzles = collection(fake);
+  ASSERT_EQ(puzzles.size(), 2U);
+  EXPECT_EQ(puzzles[0].givens, 30);
+  EXPECT_EQ(puzzles[1].givens, 30);
+  for (int number : {1, 2}) {
+    const std::string name = perPuzzleName("sud", 30, number);
+    ASSERT_TRUE(fake.dir.exists(name)) << name;
+    const std::vector<std::string> lines = linesOf(fake.dir.read(name));
+    ASSERT_EQ(lines.size(), 41U);
+    EXPECT_EQ(lines[4], puzzles[static_cast<std::size_t>(number - 1)].puzzle);
+    EXPECT_EQ(lines[37], "-                   - " + std::to_string(number) + " -");
+  }
+  EXPECT_EQ(linesOf(fake.dir.read("count.txt")).size(), 11U);
+}
+
+}  // namespace
+}  // namespace sudoku
