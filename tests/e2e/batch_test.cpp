@@ -96,8 +96,8 @@ std::vector<CollectedPuzzle> collection(const FakePlatform& fake) {
     CollectedPuzzle p;
     p.puzzle = lines[i].substr(0, 81);
     p.solution = lines[i + 1];
-    p.givens = static_cast<int>(std::count_if(p.puzzle.begin(), p.puzzle.end(),
-                                              [](char ch) { return ch != '0'; }));
+    p.givens = static_cast<int>(
+        std::count_if(p.puzzle.begin(), p.puzzle.end(), [](char ch) { return ch != '0'; }));
     EXPECT_EQ(lines[i].substr(81), "  " + std::to_string(p.givens) + "s");
     EXPECT_TRUE(validSolution(p.solution)) << p.solution;
     for (std::size_t k = 0; k < 81; ++k) {
@@ -123,7 +123,8 @@ std::vector<std::string> expectedNames(const std::string& prefix,
                                        const std::vector<CollectedPuzzle>& puzzles) {
   std::map<int, int> seen;
   std::vector<std::string> names;
-  for (const CollectedPuzzle& p : puzzles) names.push_back(perPuzzleName(prefix, p.givens, ++seen[p.givens]));
+  for (const CollectedPuzzle& p : puzzles)
+    names.push_back(perPuzzleName(prefix, p.givens, ++seen[p.givens]));
   return names;
 }
 
@@ -145,8 +146,9 @@ TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
   EXPECT_EQ(count[0], " 3 ");
   for (const CollectedPuzzle& p : puzzles) {
     if (p.givens < 20 || p.givens > 29) continue;
-    const int inSlot = static_cast<int>(std::count_if(
-        puzzles.begin(), puzzles.end(), [&](const CollectedPuzzle& q) { return q.givens == p.givens; }));
+    const int inSlot = static_cast<int>(
+        std::count_if(puzzles.begin(), puzzles.end(),
+                      [&](const CollectedPuzzle& q) { return q.givens == p.givens; }));
     EXPECT_EQ(count[static_cast<std::size_t>(p.givens - 19)], " " + std::to_string(inSlot) + " ");
   }
 
@@ -195,7 +197,8 @@ TEST(Batch, PuzzleFileMode1001WritesOnlyTheCollection) {
   fake.dir.write("control.txt", controlText(s));
   runProgram(fake.platform);
   EXPECT_EQ(collection(fake).size(), 2U);
-  const std::vector<std::string> expected = {"control.txt", "count.txt", "verzam.txt", "zamprint.txt"};
+  const std::vector<std::string> expected = {"control.txt", "count.txt", "verzam.txt",
+                                             "zamprint.txt"};
   EXPECT_EQ(fake.dir.list(), expected);
 }
 
@@ -236,7 +239,8 @@ TEST(Batch, PrefixJMakesABatchOfFour) {
   runProgram(fake.platform);
   const auto puzzles = collection(fake);
   ASSERT_EQ(puzzles.size(), 4U);
-  for (const std::string& name : expectedNames("j", puzzles)) EXPECT_TRUE(fake.dir.exists(name)) << name;
+  for (const std::string& name : expectedNames("j", puzzles))
+    EXPECT_TRUE(fake.dir.exists(name)) << name;
   const ControlSettings after = readControlSettings(fake.files);
   EXPECT_EQ(after.runTotal, 4);
   EXPECT_EQ(after.runNumber, 1);

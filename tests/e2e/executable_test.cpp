@@ -1,13 +1,12 @@
 // The real executable, run unattended and on a pseudo-terminal.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -21,9 +20,9 @@ using testing::TempDir;
 
 std::string controlText(const std::string& runTotal, const std::string& printMode) {
   std::string text;
-  for (const std::string& value : {std::string("sud"), runTotal, std::string("1"), std::string("40"),
-                                   std::string("36"), std::string("src"), std::string("0"), printMode,
-                                   std::string("0")}) {
+  for (const std::string& value :
+       {std::string("sud"), runTotal, std::string("1"), std::string("40"), std::string("36"),
+        std::string("src"), std::string("0"), printMode, std::string("0")}) {
     text += value + "\r\nnote\r\n";
   }
   return text;
@@ -144,7 +143,8 @@ TEST(Executable, OnATerminalShowsProgressPromptsAndRestoresTheTerminal) {
     ::_exit(127);
   }
   std::string seen;
-  EXPECT_TRUE(readUntil(master, "hit any key to abort program  (p is printing grids)", seen)) << seen;
+  EXPECT_TRUE(readUntil(master, "hit any key to abort program  (p is printing grids)", seen))
+      << seen;
   EXPECT_NE(seen.find("reduce number of known cells"), std::string::npos);
   EXPECT_NE(seen.find("optimization of the sudoku"), std::string::npos);
   ASSERT_EQ(::write(master, "p", 1), 1);
