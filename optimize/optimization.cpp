@@ -1,8 +1,124 @@
-#include "driver/program.hpp"
+// Phase C: one column-major sweep that tries to remove every remaining given once more.
 
-// Placeholder until the optimization lands.
+#include <memory>
+
+#include "driver/control_file.hpp"
+#include "driver/grid_file.hpp"
+#include "driver/number_format.hpp"
+#include "driver/program.hpp"
+#include "optimize/completion.hpp"
+#include "reduce/solve_log.hpp"
+#include "solver/solver.hpp"
+
 namespace sudoku {
-Phase runOptimization(Platform&) {
-  return Phase::Stop;
+namespace {
+
+constexpr const char* kSavedBestFile = "savbest.txt";
+constexpr int kOptimizationPassLimit = 20;
+constexpr int kSweepEnd = 10;
+
+struct OptimizationState {
+  int sweepColumn = 1;
+  int sweepRow = 1;
+  bool initialRecorded = false;
+  int initialGivens = 0;
+  LoadedPuzzle loaded;  // the last reload
+  int attemptRow = 0;
+  int attemptColumn = 0;
+};
+
+void showOptimizationProgress(Console& console, const OptimizationState& state) {
+  writeAt(console, 5,
+          "actual number of known cells " + formatConsoleNumber(state.loaded.knownCount));
 }
+
+std::string attemptCellText(const OptimizationState& state) {
+  return formatConsoleNumber(state.attemptRow) + formatConsoleNumber(state.attemptColumn);
+}
+
+void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
+  copyGridLines(platform.files, kBestFile, kSavedBestFile, Durability::Working);
+  state.loaded = loadPuzzle(platform, solver, kBestFile, kOptimizationPassLimit);
+  if (!state.initialRecorded) {
+    state.initialGivens = state.loaded.knownCount;
+    state.initialRecorded = true;
+  }
+  writeAt(platform.console, 3,
+          "initial number of known cells " + formatConsoleNumber(state.initialGivens));
+  platform.console.endLine();
+}
+
+// Moves to the next cell that holds a given; false when the sweep has passed the last cell.
+bool advanceSweep(const Solver& solver, OptimizationState& state) {
+  for (;;) {
+    if (state.sweepRow == kSweepEnd) {
+      ++state.sweepColumn;
+      state.sweepRow = 1;
+    }
+    if (state.sweepColumn == kSweepEnd) return false;
+    const int r = state.sweepRow++;
+    if (value(solver.cells, r, state.sweepColumn) != 0) {
+      state.attemptRow = r;
+      state.attemptColumn = state.sweepColumn;
+      return true;
+    }
+  }
+}
+
+SolveOutcome attemptRemoval(Platform& platform, Solver& solver, const OptimizationState& state,
+                            ProgressHook showProgress) {
+  value(solver.cells, state.attemptRow, state.attemptColumn) = 0;
+  writeGridFileWithTrailer(platform.files, kBestFile, gridOf(solver.cells));
+  return solve(solver, showProgress);
+}
+
+void appendAttemptLog(Platform& platform, const Solver& solver, const OptimizationState& state) {
+  appendSolveLog(platform, kBestFile, solver, state.loaded, CreditLayout::OneLine);
+}
+
+void keepRemoval(Platform& platform, const Solver& solver, const OptimizationState& state) {
+  appendAttemptLog(platform, solver, state);
+  static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
+  writeAt(platform.console, 7, attemptCellText(state) + "  could be solved");
+}
+
+void undoRemoval(Platform& platform, Solver& solver, const OptimizationState& state) {
+  resetPassCount(solver.state);
+  static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
+  copyGridLines(platform.files, kSavedBestFile, kBestFile, Durability::Working);
+  writeAt(platform.console, 7, attemptCellText(state) + "  file restored  ");
+  writeAt(platform.console, 9, "progress " + attemptCellText(state));
+  platform.console.endLine();
+}
+
+}  // namespace
+
+Phase runOptimization(Platform& platform) {
+  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  platform.random.seed(platform.clock.timeOfDay());
+  platform.console.clear();
+  const ControlSettings settings = readControlSettings(platform.files);
+  writeAt(platform.console, 1,
+          "optimization of the sudoku" + std::string("  nr: ") +
+              formatConsoleNumber(settings.runNumber) + "  of   " +
+              formatConsoleNumber(settings.runTotal) + "     ");
+  platform.console.endLine();
+
+  Tallies tallies = readTallies(platform.files);
+  tallies.trialCounter += 1;
+  writeTallies(platform.files, tallies.trialCounter, tallies.givensHistogram);
+
+  OptimizationState state;
+  auto showProgress = [&] { showOptimizationProgress(platform.console, state); };
+  for (;;) {
+    reloadPuzzle(platform, *solver, state);
+    if (!advanceSweep(*solver, state))
+      return completePuzzle(platform, state.loaded.knownCount, tallies);
+    if (attemptRemoval(platform, *solver, state, showProgress) == SolveOutcome::Solved)
+      keepRemoval(platform, *solver, state);
+    else
+      undoRemoval(platform, *solver, state);
+  }
+}
+
 }  // namespace sudoku

@@ -1,8 +1,127 @@
-#include "driver/program.hpp"
+// Phase B: trials that empty one random cell per step while the solver still solves the puzzle.
 
-// Placeholder until the reduction lands.
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "driver/control_file.hpp"
+#include "driver/grid_file.hpp"
+#include "driver/number_format.hpp"
+#include "driver/program.hpp"
+#include "reduce/solve_log.hpp"
+#include "scramble/scramble.hpp"
+#include "solver/solver.hpp"
+
 namespace sudoku {
-Phase runReduction(Platform&) {
-  return Phase::Stop;
+namespace {
+
+constexpr const char* kWorkingFile = "qsolv.txt";
+constexpr const char* kSavedStepFile = "savthis.txt";
+constexpr int kReductionPassLimit = 100;
+constexpr int kTrialLimit = 20;
+
+struct ReductionState {
+  float runTotal = 0;
+  float runNumber = 0;
+  float targetGivens = 0;
+  int trialLimit = kTrialLimit;
+  int lowestKnown = 81;
+  int endedTrials = 0;
+  LoadedPuzzle step;  // the load of the current step
+};
+
+void showReductionProgress(Console& console, const ReductionState& state) {
+  writeAt(console, 1,
+          "reduce number of known cells    nr: " + formatConsoleNumber(state.runNumber) + "  of  " +
+              formatConsoleNumber(state.runTotal) + "      ");
+  writeAt(console, 3, "desired known cells       " + formatConsoleNumber(state.targetGivens));
+  writeAt(console, 5, "defined number of trials  " + formatConsoleNumber(state.trialLimit));
+  writeAt(console, 7, "actual number of trials   " + formatConsoleNumber(state.endedTrials));
+  writeAt(console, 9, "known cells               " + formatConsoleNumber(state.step.knownCount));
+  writeAt(console, 11, "lowest number known cells " + formatConsoleNumber(state.lowestKnown));
 }
+
+void showReductionReady(Console& console) {
+  writeAt(console, 15, "reduction is ready; hit some key to stop the program");
+  console.endLine();
+}
+
+// A row or column 1..9, drawn as floor(10 r) with 0 drawn again.
+int drawCoordinate(Random& random) {
+  int drawn = 0;
+  while (drawn == 0) drawn = static_cast<int>(std::floor(10 * random.next()));
+  return drawn;
+}
+
+void removeRandomCell(Random& random, CellTable& cells) {
+  const int r = drawCoordinate(random);
+  const int c = drawCoordinate(random);
+  value(cells, r, c) = 0;
+}
+
+void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state) {
+  state.step = loadPuzzle(platform, solver, kWorkingFile, kReductionPassLimit);
+}
+
+void writeWorkingFile(Files& files, const Solver& solver) {
+  writeGridFileWithTrailer(files, kWorkingFile, gridOf(solver.cells));
+}
+
+void appendSolvedLog(Platform& platform, const Solver& solver, const ReductionState& state) {
+  appendSolveLog(platform, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
+}
+
+SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
+                           ProgressHook showProgress) {
+  copyGridLines(platform.files, kWorkingFile, kSavedStepFile, Durability::Working);
+  loadWorkingPuzzle(platform, solver, state);
+  removeRandomCell(platform.random, solver.cells);
+  writeWorkingFile(platform.files, solver);
+  return solve(solver, showProgress);
+}
+
+void afterSolved(Platform& platform, const Solver& solver, const ReductionState& state) {
+  appendSolvedLog(platform, solver, state);
+  static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
+}
+
+// The phase to go on at, or nothing when a new trial starts.
+std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state) {
+  resetPassCount(solver.state);
+  ++state.endedTrials;
+  const int knownCount = state.step.knownCount;
+  if (knownCount < state.lowestKnown) {
+    copyGridLines(platform.files, kSavedStepFile, kBestFile, Durability::Working);
+    state.lowestKnown = knownCount;
+  }
+  // Tested first: the 21st failed step gives the grid up even when it reached the target.
+  if (state.endedTrials > state.trialLimit) return Phase::CycleStart;
+  if (static_cast<float>(knownCount) <= state.targetGivens) {
+    showReductionReady(platform.console);
+    return Phase::Optimization;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Phase runReduction(Platform& platform) {
+  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  platform.random.seed(platform.clock.timeOfDay());
+  const ControlSettings settings = readControlSettings(platform.files);
+  ReductionState state;
+  state.runTotal = settings.runTotal;
+  state.runNumber = settings.runNumber;
+  state.targetGivens = settings.targetGivens;
+
+  auto showProgress = [&] { showReductionProgress(platform.console, state); };
+  for (;;) {
+    // Every trial starts again from the full grid.
+    copyGridLines(platform.files, kOrigineFile, kWorkingFile, Durability::Working);
+    while (reductionStep(platform, *solver, state, showProgress) == SolveOutcome::Solved)
+      afterSolved(platform, *solver, state);
+    if (const std::optional<Phase> next = afterFailed(platform, *solver, state)) return *next;
+  }
+}
+
 }  // namespace sudoku

@@ -1,0 +1,41 @@
+#pragma once
+
+// What phases B and C share around a solve: loading a grid file into the solver, and the log of a
+// solved puzzle appended to that file.
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+#include "solver/solver.hpp"
+
+namespace sudoku {
+
+inline constexpr const char* kBestFile = "best.txt";
+
+// What a load leaves for the solve log.
+struct LoadedPuzzle {
+  int knownCount = 0;    // givens as loaded, before anything is emptied
+  double startTime = 0;  // time of day just before the load
+  int guessCount = 0;    // the solver never guesses
+};
+
+// Clears the solver's tables, loads the first nine lines of `file` and sets the pass limit.
+// passCount and techniqueStep are left alone: they carry from one solve to the next.
+LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, std::string_view file, int passLimit);
+
+// Seconds since `startTime`, truncated to hundredths; a time past midnight counts on from it.
+double elapsedSeconds(double startTime, double now);
+
+// Phase B breaks the credit after the first name, phase C keeps it on one line.
+enum class CreditLayout { TwoLines, OneLine };
+
+// The log of a solve that has just succeeded, while the solver still holds the solved grid.
+std::string solveLogText(const Solver& solver, const LoadedPuzzle& loaded, double elapsed,
+                         CreditLayout layout);
+
+// Reads the time of day and appends the log to `file`.
+void appendSolveLog(Platform& platform, std::string_view file, const Solver& solver,
+                    const LoadedPuzzle& loaded, CreditLayout layout);
+
+}  // namespace sudoku
