@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "driver/grid.hpp"
 
@@ -31,6 +32,10 @@ struct CandidateText {
   std::array<char, 9> chars{};
   std::uint8_t length = 0;
 };
+
+inline std::string_view textOf(const CandidateText& text) {
+  return {text.chars.data(), text.length};
+}
 
 enum class SolveOutcome { Solved, Failed };
 
@@ -68,6 +73,20 @@ inline std::int16_t& value(CellTable& table, int r, int c) {
 }
 inline std::int16_t value(const CellTable& table, int r, int c) {
   return table.entry[r][c][kValueLayer][0];
+}
+// candidate[d] holds d while digit d is possible for the cell, otherwise 0.
+inline std::int16_t& candidate(CellTable& table, int r, int c, int d) {
+  return table.entry[r][c][d][0];
+}
+inline std::int16_t candidate(const CellTable& table, int r, int c, int d) {
+  return table.entry[r][c][d][0];
+}
+// pairMark[d] holds d once a naked pair has excluded digit d from the cell in this solve.
+inline std::int16_t& pairMark(CellTable& table, int r, int c, int d) {
+  return table.entry[r][c][kPairMarkLayer][d];
+}
+inline std::int16_t pairMark(const CellTable& table, int r, int c, int d) {
+  return table.entry[r][c][kPairMarkLayer][d];
 }
 
 // The loader's duty before every solve: every entry and text of the 81 cells cleared, the
