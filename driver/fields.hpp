@@ -26,4 +26,13 @@ double readNumberField(FieldReader& reader);
 
 bool atEndOfFile(const FieldReader& reader);
 
+// Every line the program writes to a file ends so.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// Adds one line of a text file to `content`: the text, then CR LF.
+inline void appendLine(std::string& content, std::string_view text) {
+  content += text;
+  content += kLineEnd;
+}
+
 }  // namespace sudoku

@@ -1,0 +1,84 @@
+#include "driver/control_file.hpp"
+
+#include "driver/fields.hpp"
+#include "driver/number_format.hpp"
+
+namespace sudoku {
+namespace {
+
+constexpr std::size_t kStoredSlots = 10;  // slots 0..9; slot 10 never reaches count.txt
+
+// The nine value lines in file order; each is followed by its note.
+template <class Settings, class Visit>
+void forEachValueLine(Settings& settings, Visit visit) {
+  visit(settings.filePrefix);
+  visit(settings.runTotal);
+  visit(settings.runNumber);
+  visit(settings.maxGivens);
+  visit(settings.targetGivens);
+  visit(settings.sourcePrefix);
+  visit(settings.sourceCount);
+  visit(settings.printMode);
+  visit(settings.puzzleFileMode);
+}
+
+void readValue(FieldReader& reader, std::string& value) {
+  value = readTextField(reader);
+}
+
+void readValue(FieldReader& reader, float& value) {
+  value = static_cast<float>(readNumberField(reader));
+}
+
+void appendValue(std::string& content, const std::string& value) {
+  appendLine(content, value);
+}
+
+void appendValue(std::string& content, float value) {
+  appendLine(content, formatConsoleNumber(value));
+}
+
+}  // namespace
+
+ControlSettings readControlSettings(Files& files) {
+  FieldReader reader = openFieldReader(files, kControlFile);
+  ControlSettings settings;
+  std::size_t note = 0;
+  forEachValueLine(settings, [&](auto& value) {
+    readValue(reader, value);
+    settings.notes[note++] = readTextField(reader);
+  });
+  return settings;
+}
+
+void writeControlSettings(Files& files, const ControlSettings& settings) {
+  std::string content;
+  content.reserve(512);
+  std::size_t note = 0;
+  forEachValueLine(settings, [&](const auto& value) {
+    appendValue(content, value);
+    appendLine(content, settings.notes[note++]);
+  });
+  files.replace(kControlFile, content, Durability::Kept);
+}
+
+Tallies readTallies(Files& files) {
+  FieldReader reader = openFieldReader(files, kCountFile);
+  Tallies tallies;
+  readValue(reader, tallies.trialCounter);
+  // A counter of 0 marks a fresh file: whatever stands below it is not read.
+  if (tallies.trialCounter != 0) {
+    for (std::size_t slot = 0; slot < kStoredSlots; ++slot)
+      readValue(reader, tallies.givensHistogram[slot]);
+  }
+  return tallies;
+}
+
+void writeTallies(Files& files, float firstValue, const GivensHistogram& histogram) {
+  std::string content;
+  appendValue(content, firstValue);
+  for (std::size_t slot = 0; slot < kStoredSlots; ++slot) appendValue(content, histogram[slot]);
+  files.replace(kCountFile, content, Durability::Kept);
+}
+
+}  // namespace sudoku

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix_files.hpp"
+#include "support/fakes.hpp"
+
+namespace sudoku::testing {
+
+// Real files in a directory, with a record of every replace: which file, how durable.
+class RecordingFiles : public PosixFiles {
+ public:
+  using PosixFiles::PosixFiles;
+
+  struct Replace {
+    std::string name;
+    Durability durability;
+  };
+
+  void replace(std::string_view name, std::string_view content, Durability durability) override {
+    replaces.push_back({std::string(name), durability});
+    PosixFiles::replace(name, content, durability);
+  }
+
+  std::vector<Replace> replaces;
+};
+
+// The texts as lines of a file, CR LF after each.
+template <class Texts>
+std::string crlfLines(const Texts& texts) {
+  std::string content;
+  for (std::string_view text : texts) {
+    content += text;
+    content += "\r\n";
+  }
+  return content;
+}
+
+inline std::string crlfLines(std::initializer_list<std::string_view> texts) {
+  return crlfLines<std::initializer_list<std::string_view>>(texts);
+}
+
+// A fresh directory and the files in it, for the tests of one file format.
+class FileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  RecordingFiles files{dir.path()};
+};
+
+}  // namespace sudoku::testing
