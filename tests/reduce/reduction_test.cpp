@@ -1,0 +1,217 @@
+// Phase B driven through runReduction with scripted draws, clock and keys; files in a temporary
+// directory.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver/program.hpp"
+#include "reduce/phase_fixtures.hpp"
+#include "support/fakes.hpp"
+
+namespace sudoku {
+namespace {
+
+using testing::FakePlatform;
+using testing::linesOf;
+using testing::numberRow;
+
+struct StopRun {};
+
+// A draw that gives row or column n.
+double drawFor(int n) {
+  return (n + 0.5) / 10;
+}
+
+void setUpPhase(FakePlatform& fake, const testing::ControlValues& values = {}) {
+  fake.dir.write("control.txt", testing::controlText(values));
+  fake.dir.write("origine.txt", testing::solutionText());
+}
+
+std::vector<std::string> solutionWithout(int r, int c) {
+  std::vector<std::string> rows(testing::kSolutionRows.begin(), testing::kSolutionRows.end());
+  rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = '0';
+  return rows;
+}
+
+// A grid no solve can finish validly: its first `givens` cells, row by row, all hold `digit`.
+std::vector<std::string> unsolvable(char digit, int givens) {
+  std::vector<std::string> rows(9, std::string(9, '0'));
+  for (int k = 0; k < givens; ++k)
+    rows[static_cast<std::size_t>(k / 9)][static_cast<std::size_t>(k % 9)] = digit;
+  return rows;
+}
+
+TEST(Reduction, LoggedStepsWriteTheWorkingFileLineByLine) {
+  FakePlatform fake;
+  setUpPhase(fake);
+  // seed, then per step the load and the log
+  fake.clock = testing::ScriptedClock({36000.0, 36000.0, 36000.0546875, 36001.0, 36002.5});
+  // 0.05 gives row 0 and is drawn again; the second step draws the cell the first emptied
+  fake.random = testing::ScriptedRandom({0.05, drawFor(5), drawFor(3), drawFor(5), drawFor(3)});
+  std::string firstLog, secondLog, firstSaved, secondSaved;
+  fake.keyboard.onPoll = [&](int poll) {
+    const std::string working = fake.dir.read("qsolv.txt");
+    const std::string saved = fake.dir.read("savthis.txt");
+    if (poll == 1) {
+      firstLog = working;
+      firstSaved = saved;
+      return;
+    }
+    secondLog = working;
+    secondSaved = saved;
+    throw StopRun{};
+  };
+  EXPECT_THROW(runReduction(fake.platform), StopRun);
+
+  const std::vector<std::string> puzzle = solutionWithout(5, 3);
+  std::vector<std::string> expected = puzzle;
+  expected.insert(expected.end(), {"", "qsolv.txt"});
+  for (const std::string& row : puzzle) expected.push_back(numberRow(row));
+  expected.insert(expected.end(), {"", "SOLVED by    JOSTAVRIN ", "VARNOKEL in  .05  s", "", ""});
+  for (const std::string& row : testing::kSolutionRows) expected.push_back(numberRow(row));
+  expected.insert(expected.end(),
+                  {"", "known cells  81   actual cells  81   amount loops  1   gues  0 ", ""});
+  EXPECT_EQ(linesOf(firstLog), expected);
+  EXPECT_EQ(firstSaved, testing::solutionText());
+
+  // The drawn cell was empty already: the same puzzle is solved and logged again, with the
+  // trial's running pass count.
+  expected[22] = "VARNOKEL in  1.5  s";
+  expected[35] = "known cells  80   actual cells  81   amount loops  2   gues  0 ";
+  EXPECT_EQ(linesOf(secondLog), expected);
+  EXPECT_EQ(secondSaved, testing::linesText(puzzle));
+
+  EXPECT_EQ(fake.random.seeds, std::vector<double>{36000.0});
+  EXPECT_EQ(fake.clock.reads(), 5);
+}
+
+TEST(Reduction, LoggedTimeIsTruncatedToHundredthsAndCountsOnPastMidnight) {
+  struct Case {
+    double start;
+    double end;
+    const char* line;
+  };
+  for (const Case& c : {Case{36000.0, 36000.999, "VARNOKEL in  .99  s"},
+                        Case{36000.5, 36002.5, "VARNOKEL in  2  s"},
+                        Case{86399.75, 0.0546875, "VARNOKEL in  .3  s"}}) {
+    FakePlatform fake;
+    setUpPhase(fake);
+    fake.clock = testing::ScriptedClock({1.0, c.start, c.end});
+    std::string log;
+    fake.keyboard.onPoll = [&](int) {
+      log = fake.dir.read("qsolv.txt");
+      throw StopRun{};
+    };
+    EXPECT_THROW(runReduction(fake.platform), StopRun);
+    EXPECT_EQ(linesOf(log).at(22), c.line) << c.start << " to " << c.end;
+  }
+}
+
+TEST(Reduction, ProgressRowsOverwriteFromColumnOneAndLeaveTheOtherRows) {
+  FakePlatform fake;
+  setUpPhase(fake, {.runTotal = "7", .runNumber = "3", .targetGivens = "24.5"});
+  const std::string filler(80, 'x');
+  for (int r = 1; r <= 12; ++r) writeAt(fake.console, r, filler);
+  std::vector<std::string> rows;
+  fake.keyboard.onPoll = [&](int) {
+    for (int r = 1; r <= 12; ++r) rows.emplace_back(fake.console.model().row(r));
+    throw StopRun{};
+  };
+  EXPECT_THROW(runReduction(fake.platform), StopRun);
+
+  auto over = [&](const std::string& text) { return text + filler.substr(text.size()); };
+  const std::vector<std::string> expected = {
+      over("reduce number of known cells    nr:  3   of   7       "),
+      filler,
+      over("desired known cells        24.5 "),
+      filler,
+      over("defined number of trials   20 "),
+      filler,
+      over("actual number of trials    0 "),
+      filler,
+      over("known cells                81 "),
+      filler,
+      over("lowest number known cells  81 "),
+      filler};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(Reduction, OneHundredPassesEndTheTrialAndTheTargetLeadsToOptimization) {
+  // Every step draws the same cell, so every solve is one counted pass of one puzzle: the
+  // hundredth fails on the trial's budget alone.
+  FakePlatform fake;
+  setUpPhase(fake, {.targetGivens = "81"});
+  fake.random = testing::ScriptedRandom(std::vector<double>(200, drawFor(5)));
+  std::string lastLog;
+  fake.keyboard.onPoll = [&](int) { lastLog = fake.dir.read("qsolv.txt"); };
+
+  EXPECT_EQ(runReduction(fake.platform), Phase::Optimization);
+  EXPECT_EQ(fake.keyboard.polls(), 99);  // one per successful step, none for the failed one
+  EXPECT_EQ(fake.random.drawsMade(), 200);
+  EXPECT_EQ(linesOf(lastLog).at(35),
+            "known cells  80   actual cells  81   amount loops  99   gues  0 ");
+  EXPECT_EQ(linesOf(fake.dir.read("qsolv.txt")).size(), 20U);
+  EXPECT_EQ(fake.dir.read("best.txt"), testing::linesText(solutionWithout(5, 5)));
+  EXPECT_EQ(fake.console.model().row(15).substr(0, 53),
+            "reduction is ready; hit some key to stop the program ");
+}
+
+// Each trial's first step succeeds; its poll then puts an unsolvable grid in qsolv.txt, so the
+// second step fails with the givens of that grid.
+void failTrialsWith(FakePlatform& fake, const std::vector<std::vector<std::string>>& grids,
+                    std::function<void(int)> check = {}) {
+  fake.keyboard.onPoll = [&fake, grids, check](int poll) {
+    if (check) check(poll);
+    fake.dir.write("qsolv.txt", testing::linesText(grids.at(static_cast<std::size_t>(poll - 1))));
+  };
+}
+
+TEST(Reduction, TheTwentyFirstFailedStepGivesTheGridUpEvenAtTheTarget) {
+  struct Case {
+    int reachingTrial;
+    Phase next;
+  };
+  for (const Case& c : {Case{20, Phase::Optimization}, Case{21, Phase::CycleStart}}) {
+    FakePlatform fake;
+    setUpPhase(fake, {.targetGivens = "40"});
+    std::vector<std::vector<std::string>> grids(static_cast<std::size_t>(c.reachingTrial - 1),
+                                                unsolvable('1', 50));
+    grids.push_back(unsolvable('2', 40));
+    failTrialsWith(fake, grids);
+
+    EXPECT_EQ(runReduction(fake.platform), c.next) << "trial " << c.reachingTrial;
+    EXPECT_EQ(fake.keyboard.polls(), c.reachingTrial);
+    // best.txt is saved before the trial count is tested
+    EXPECT_EQ(fake.dir.read("best.txt"), testing::linesText(unsolvable('2', 40)));
+    const bool ready = fake.console.model().row(15).starts_with("reduction is ready");
+    EXPECT_EQ(ready, c.next == Phase::Optimization);
+  }
+}
+
+TEST(Reduction, BestIsReplacedOnlyByAStrictlyLowerResult) {
+  FakePlatform fake;
+  setUpPhase(fake, {.targetGivens = "40"});
+  const std::vector<std::vector<std::string>> grids = {unsolvable('1', 50), unsolvable('2', 50),
+                                                       unsolvable('3', 49), unsolvable('4', 60),
+                                                       unsolvable('5', 60)};
+  std::vector<std::string> bestAtPoll;
+  failTrialsWith(fake, grids, [&](int poll) {
+    if (poll > 1) bestAtPoll.push_back(fake.dir.read("best.txt"));
+    if (poll == 5) {
+      EXPECT_EQ(fake.console.model().row(7).substr(0, 29), "actual number of trials    4 ");
+      EXPECT_EQ(fake.console.model().row(11).substr(0, 30), "lowest number known cells  49 ");
+      throw StopRun{};
+    }
+  });
+  EXPECT_THROW(runReduction(fake.platform), StopRun);
+
+  const std::string first = testing::linesText(grids[0]);
+  const std::string lower = testing::linesText(grids[2]);
+  EXPECT_EQ(bestAtPoll, (std::vector<std::string>{first, first, lower, lower}));
+}
+
+}  // namespace
+}  // namespace sudoku
