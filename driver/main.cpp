@@ -1,37 +1,54 @@
 // sudoku-batch: makes the batch of sudoku puzzles that control.txt in the current directory asks
 // for.
 
-#include <cstdio>
-#include <optional>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "driver/control_file.hpp"
 #include "driver/program.hpp"
 #include "platform/fatal_error.hpp"
-#include "platform/posix_files.hpp"
-#include "platform/screen.hpp"
-#include "platform/system_services.hpp"
+#include "platform/system_platform.hpp"
+
+#ifndef SUDOKU_EXAMPLE_CONTROL
+#define SUDOKU_EXAMPLE_CONTROL "/usr/local/share/doc/sudoku-batch/examples/control.txt"
+#endif
 
 namespace {
 
-class NoKeyboard : public sudoku::Keyboard {
- public:
-  std::optional<char> poll() override { return std::nullopt; }
-  std::optional<char> waitForKey() override { return std::nullopt; }
-};
+void reportFatal(const sudoku::FatalError& error) {
+  std::fprintf(stderr, "sudoku-batch: %s: %s\n", error.file().c_str(), error.message().c_str());
+  const bool controlMissing = error.file() == sudoku::kControlFile &&
+                              std::string_view(error.message()).starts_with("cannot open") &&
+                              ::access(sudoku::kControlFile, F_OK) != 0 && errno == ENOENT;
+  if (controlMissing) {
+    std::fprintf(stderr,
+                 "sudoku-batch: copy an example control.txt here from %s (examples/control.txt in "
+                 "the source tree)\n",
+                 SUDOKU_EXAMPLE_CONTROL);
+  }
+}
 
 }  // namespace
 
 int main() {
-  sudoku::ScreenConsole console;
-  NoKeyboard keyboard;
-  sudoku::SystemClock clock;
-  sudoku::SystemRandom random;
-  sudoku::PosixFiles files;
-  sudoku::Platform platform{console, keyboard, clock, random, files};
+  sudoku::SystemPlatform system;
   try {
-    files.removeStaleTemporaries();
-    return sudoku::runProgram(platform);
+    system.files().removeStaleTemporaries();
+    const int status = sudoku::runProgram(system.platform());
+    system.finish();
+    return status;
   } catch (const sudoku::FatalError& error) {
-    std::fprintf(stderr, "sudoku-batch: %s: %s\n", error.file().c_str(), error.message().c_str());
+    system.finish();
+    reportFatal(error);
+    return 1;
+  } catch (const std::exception& error) {
+    // Not a failure the program knows, but the terminal must still come back.
+    system.finish();
+    std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
     return 1;
   }
 }

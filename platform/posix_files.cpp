@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fatal_error.hpp"
+#include "platform/fd_write.hpp"
 
 namespace sudoku {
 namespace {
@@ -22,20 +23,11 @@ constexpr std::string_view kTemporaryPrefix = ".sudoku-tmp.";
 }
 
 void writeAll(int fd, std::string_view name, std::string_view content) {
-  const char* data = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(name, "cannot write");
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  if (writeFully(fd, content)) return;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  fail(name, "cannot write");
 }
 
 void closeChecked(int fd, std::string_view name) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/platform.hpp"
+#include "platform/posix_files.hpp"
+#include "platform/screen.hpp"
+#include "platform/system_services.hpp"
+#include "platform/terminal.hpp"
+
+namespace sudoku {
+
+// The services of the real machine. The console draws on the terminal when standard output is
+// one (and TERM is not "dumb"), and prints plain text otherwise; keys come from standard input,
+// in raw mode when it is a terminal. Files live in the current directory.
+class SystemPlatform {
+ public:
+  SystemPlatform();
+  ~SystemPlatform();
+  SystemPlatform(const SystemPlatform&) = delete;
+  SystemPlatform& operator=(const SystemPlatform&) = delete;
+
+  Platform& platform() { return platform_; }
+  PosixFiles& files() { return files_; }
+
+  // Shows the last screen and gives the terminal back as it was found. Safe to call again.
+  void finish();
+
+ private:
+  FdSink output_;
+  SteadyClock frameClock_;
+  std::unique_ptr<TerminalRenderer> terminal_;
+  std::unique_ptr<PlainRenderer> plain_;
+  ScreenConsole console_;
+  std::optional<RawTerminalMode> rawInput_;
+  FdKeyboard keyboard_;
+  SystemClock clock_;
+  SystemRandom random_;
+  PosixFiles files_;
+  Platform platform_;
+};
+
+}  // namespace sudoku

@@ -1,0 +1,297 @@
+#include "platform/terminal.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+#include "platform/fd_write.hpp"
+
+namespace sudoku {
+namespace {
+
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+constexpr std::string_view kClearToEndOfLine = "\x1b[K";
+// Cancels an escape sequence that a signal interrupted halfway, so what follows is read whole.
+constexpr char kCancel = '\x18';
+
+// What the exit signals must put back. The handlers read it, so it holds plain values only.
+struct ExitRestore {
+  volatile std::sig_atomic_t inputFd = -1;
+  termios input{};
+  volatile std::sig_atomic_t outputFd = -1;
+  volatile std::sig_atomic_t cursorHidden = 0;
+  volatile std::sig_atomic_t textBottomRow = 0;
+};
+
+ExitRestore gExit;
+volatile std::sig_atomic_t gResizes = 0;
+
+// The formatting below allocates nothing: the signal handler uses it.
+std::size_t putText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+std::size_t putNumber(char* out, int value) {
+  char digits[12];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < sizeof digits);
+  for (std::size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
+
+// Cursor to column 1 of `row`.
+std::size_t putMoveTo(char* out, int row) {
+  std::size_t n = putText(out, "\x1b[");
+  n += putNumber(out + n, row);
+  return n + putText(out + n, ";1H");
+}
+
+// The cursor shown again at the start of the line below the text, scrolling when the text ends
+// on the last line; at the top when there is no text.
+std::size_t putRestore(char* out, int textBottomRow) {
+  std::size_t n = 0;
+  if (textBottomRow > 0) {
+    n += putMoveTo(out, textBottomRow);
+    n += putText(out + n, "\r\n");
+  } else {
+    n += putText(out, "\x1b[H");
+  }
+  return n + putText(out + n, kShowCursor);
+}
+
+constexpr std::size_t kRestoreBytes = 48;
+
+// Anything but printable ASCII could move the cursor or start a sequence of its own.
+char printable(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  return (code >= 0x20 && code < 0x7f) ? ch : '?';
+}
+
+// The last of rows 1..rows that holds anything but blanks, 0 for none.
+int lastTextRow(const ScreenModel& model, int rows) {
+  for (int r = rows; r >= 1; --r)
+    if (model.row(r).find_first_not_of(' ') != std::string_view::npos) return r;
+  return 0;
+}
+
+extern "C" void onExitSignal(int signal) {
+  if (gExit.inputFd >= 0) ::tcsetattr(gExit.inputFd, TCSANOW, &gExit.input);
+  if (gExit.outputFd >= 0 && gExit.cursorHidden != 0) {
+    char bytes[kRestoreBytes];
+    bytes[0] = kCancel;
+    const std::size_t n = 1 + putRestore(bytes + 1, gExit.textBottomRow);
+    [[maybe_unused]] const ssize_t written = ::write(gExit.outputFd, bytes, n);
+  }
+  ::_exit(128 + signal);
+}
+
+extern "C" void onResize(int) {
+  gResizes = gResizes + 1;
+}
+
+// Leaves a signal alone when it was ignored at start (nohup, background jobs of a script).
+void handleUnlessIgnored(int signal, void (*handler)(int), int flags) {
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  for (const int held : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, held);
+  ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void FdSink::put(std::string_view bytes) {
+  writeFully(fd_, bytes);
+}
+
+double SteadyClock::seconds() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count();
+}
+
+TerminalSize queryTerminalSize(int fd) {
+  winsize window{};
+  if (::ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) return {};
+  return {window.ws_row, window.ws_col};
+}
+
+TerminalRenderer::TerminalRenderer(ByteSink& sink, MonotonicClock& clock,
+                                   std::function<TerminalSize()> querySize)
+    : sink_(sink), clock_(clock), querySize_(std::move(querySize)), seenResizes_(gResizes) {}
+
+TerminalRenderer::~TerminalRenderer() {
+  restore();
+}
+
+void TerminalRenderer::changed(ScreenModel& model) {
+  const double now = clock_.seconds();
+  if (started_ && now - lastFrame_ < kFrameInterval) return;
+  render(model, now);
+}
+
+void TerminalRenderer::flush(ScreenModel& model) {
+  render(model, clock_.seconds());
+}
+
+void TerminalRenderer::beep() {
+  sink_.put("\a");
+}
+
+void TerminalRenderer::render(ScreenModel& model, double now) {
+  if (seenResizes_ != gResizes) {
+    seenResizes_ = gResizes;
+    redrawAll_ = true;
+  }
+  // Until there is text, the terminal is left as the user had it.
+  if (!started_ && lastTextRow(model, kScreenRows) == 0) return;
+
+  std::bitset<kScreenRows> rows = model.takeChangedRows();
+  if (redrawAll_ || !started_) {
+    const TerminalSize size = querySize_();
+    size_ = {std::max(size.rows, 1), std::max(size.columns, 1)};
+    rows.set();
+  }
+  if (rows.none()) return;
+  // A clear or a scroll changes every row: clearing the terminal is shorter than erasing each.
+  const bool full = rows.all();
+  const int shownRows = std::min(kScreenRows, size_.rows);
+  const auto width = static_cast<std::size_t>(std::min(kScreenColumns, size_.columns));
+
+  frame_.clear();
+  if (!started_) frame_ += kHideCursor;
+  if (full) frame_ += kClearScreen;
+  for (int r = 1; r <= shownRows; ++r) {
+    if (!rows.test(static_cast<std::size_t>(r - 1))) continue;
+    std::string_view text = model.row(r).substr(0, width);
+    const std::size_t last = text.find_last_not_of(' ');
+    text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    if (full && text.empty()) continue;
+    char move[16];
+    frame_.append(move, putMoveTo(move, r));
+    for (const char ch : text) frame_ += printable(ch);
+    if (!full && text.size() < width) frame_ += kClearToEndOfLine;
+  }
+  // Only rows below a small terminal changed.
+  if (frame_.empty()) return;
+
+  started_ = true;
+  redrawAll_ = false;
+  lastFrame_ = now;
+  textBottomRow_ = lastTextRow(model, shownRows);
+  gExit.textBottomRow = textBottomRow_;
+  gExit.cursorHidden = 1;
+  sink_.put(frame_);
+}
+
+void TerminalRenderer::restore() {
+  if (!started_) return;
+  char bytes[kRestoreBytes];
+  sink_.put(std::string_view(bytes, putRestore(bytes, textBottomRow_)));
+  gExit.cursorHidden = 0;
+  started_ = false;
+  redrawAll_ = true;
+}
+
+void PlainRenderer::flush(ScreenModel& model) {
+  std::string text = model.text();
+  if (text == printed_) return;
+  std::string out;
+  out.reserve(text.size() + kScreenRows);
+  for (const char ch : text) {
+    if (ch == '\n') {
+      out += "\r\n";
+    } else {
+      out += printable(ch);
+    }
+  }
+  sink_.put(out);
+  printed_ = std::move(text);
+}
+
+void FdKeyboard::fill(int timeoutMs) {
+  pollfd ready{fd_, POLLIN, 0};
+  const int count = ::poll(&ready, 1, timeoutMs);
+  if (count < 0) {
+    if (errno != EINTR) ended_ = true;
+    return;
+  }
+  if (count == 0) return;
+  if ((ready.revents & POLLNVAL) != 0) {
+    ended_ = true;
+    return;
+  }
+  // Readable, hung up or in error: the read tells which.
+  const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+  if (got > 0) {
+    next_ = 0;
+    end_ = static_cast<std::size_t>(got);
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    ended_ = true;
+  }
+}
+
+std::optional<char> FdKeyboard::poll() {
+  if (next_ == end_ && !ended_) fill(0);
+  if (next_ == end_) return std::nullopt;
+  return buffer_[next_++];
+}
+
+std::optional<char> FdKeyboard::waitForKey() {
+  while (next_ == end_ && !ended_) fill(-1);
+  if (next_ == end_) return std::nullopt;
+  return buffer_[next_++];
+}
+
+RawTerminalMode::RawTerminalMode(int fd) : fd_(fd) {
+  if (::tcgetattr(fd, &saved_) != 0) return;
+  termios raw = saved_;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  // Ctrl-S would otherwise freeze the output, and with it the batch.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Known to the signal handlers before the change, so no signal can leave the terminal raw.
+  gExit.input = saved_;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gExit.inputFd = fd;
+  if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
+    gExit.inputFd = -1;
+    return;
+  }
+  active_ = true;
+}
+
+RawTerminalMode::~RawTerminalMode() {
+  restore();
+}
+
+void RawTerminalMode::restore() {
+  if (!active_) return;
+  ::tcsetattr(fd_, TCSANOW, &saved_);
+  gExit.inputFd = -1;
+  active_ = false;
+}
+
+void installTerminalSignalHandlers(int outputFd) {
+  gExit.outputFd = outputFd;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) handleUnlessIgnored(signal, onExitSignal, 0);
+  handleUnlessIgnored(SIGWINCH, onResize, SA_RESTART);
+}
+
+}  // namespace sudoku

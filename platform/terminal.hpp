@@ -1,0 +1,158 @@
+#pragma once
+
+// The real console and keyboard: renderers that copy the screen model out, keyboards that read
+// standard input, and the terminal state that must come back however the program ends.
+
+#include <termios.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+#include "platform/screen.hpp"
+
+namespace sudoku {
+
+// Where rendered bytes go: a file descriptor for the program, a string in tests.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void put(std::string_view bytes) = 0;
+};
+
+// Writes each chunk whole. Write errors are dropped: a display that has gone away must not end
+// the batch.
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void put(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+// Seconds from an arbitrary start that never goes back; only the frame throttle reads it.
+class MonotonicClock {
+ public:
+  virtual ~MonotonicClock() = default;
+  virtual double seconds() = 0;
+};
+
+class SteadyClock : public MonotonicClock {
+ public:
+  double seconds() override;
+};
+
+struct TerminalSize {
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+};
+
+// The window size of the terminal on `fd`; 80x25 when it cannot tell.
+TerminalSize queryTerminalSize(int fd);
+
+// Copies the model to a terminal with ANSI escapes: changed rows only, at most one frame per
+// kFrameInterval, clipped to the terminal when it is smaller than the screen. The cursor is
+// hidden from the first frame until restore().
+class TerminalRenderer : public ScreenRenderer {
+ public:
+  static constexpr double kFrameInterval = 1.0 / 30.0;
+
+  TerminalRenderer(ByteSink& sink, MonotonicClock& clock, std::function<TerminalSize()> querySize);
+  ~TerminalRenderer() override;
+  TerminalRenderer(const TerminalRenderer&) = delete;
+  TerminalRenderer& operator=(const TerminalRenderer&) = delete;
+
+  void changed(ScreenModel& model) override;
+  void flush(ScreenModel& model) override;
+  void beep() override;
+
+  // The terminal changed size: ask for it again and redraw everything at the next frame.
+  // SIGWINCH has the same effect.
+  void resized() { redrawAll_ = true; }
+  // Shows the cursor again, on the line below the text; flush first to show the last screen.
+  void restore();
+
+ private:
+  void render(ScreenModel& model, double now);
+
+  ByteSink& sink_;
+  MonotonicClock& clock_;
+  std::function<TerminalSize()> querySize_;
+  TerminalSize size_;
+  bool started_ = false;  // a first frame has cleared the terminal and hidden the cursor
+  bool redrawAll_ = true;
+  double lastFrame_ = 0.0;
+  int seenResizes_ = 0;
+  int textBottomRow_ = 0;  // the last terminal row that shows text
+  std::string frame_;
+};
+
+// For output that is not a terminal: no escape codes; each flush prints the screen's text once,
+// and only when it differs from what the last flush printed, so the output does not grow with
+// the number of progress updates.
+class PlainRenderer : public ScreenRenderer {
+ public:
+  explicit PlainRenderer(ByteSink& sink) : sink_(sink) {}
+
+  void changed(ScreenModel&) override {}
+  void flush(ScreenModel& model) override;
+  void beep() override {}
+
+ private:
+  ByteSink& sink_;
+  std::string printed_;
+};
+
+// Keys from a file descriptor, each byte one key: a terminal in raw mode, a pipe or a file.
+// A poll costs one system call at most; once input has ended (end of file, hang-up, a closed
+// descriptor) no key can ever come and neither poll nor wait asks the system again.
+class FdKeyboard : public Keyboard {
+ public:
+  explicit FdKeyboard(int fd) : fd_(fd) {}
+
+  std::optional<char> poll() override;
+  std::optional<char> waitForKey() override;
+
+  bool ended() const { return ended_; }
+
+ private:
+  // Waits up to timeoutMs (-1: for ever) for bytes and reads what is there.
+  void fill(int timeoutMs);
+
+  int fd_;
+  bool ended_ = false;
+  std::array<char, 256> buffer_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Raw, unechoed, non-canonical input on a terminal while it lives. The old settings come back on
+// restore(), on destruction and on the exit signals. Signal keys (Ctrl-C) keep working.
+class RawTerminalMode {
+ public:
+  // Does nothing when `fd` is not a terminal.
+  explicit RawTerminalMode(int fd);
+  ~RawTerminalMode();
+  RawTerminalMode(const RawTerminalMode&) = delete;
+  RawTerminalMode& operator=(const RawTerminalMode&) = delete;
+
+  bool active() const { return active_; }
+  void restore();
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool active_ = false;
+};
+
+// SIGINT, SIGTERM and SIGHUP restore the terminal (input settings, cursor shown below the text
+// on `outputFd`, -1 for none) and exit with 128 + the signal number. SIGWINCH makes terminal
+// renderers redraw at their next frame.
+void installTerminalSignalHandlers(int outputFd);
+
+}  // namespace sudoku

@@ -1,0 +1,124 @@
+#include "platform/posix_files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fatal_error.hpp"
+#include "support/fakes.hpp"
+
+namespace sudoku {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(PosixFiles, ReplaceAppendAndReadRoundTrip) {
+  for (const Durability durability : {Durability::Working, Durability::Kept}) {
+    testing::TempDir dir;
+    PosixFiles files(dir.path());
+    files.replace("best.txt", "old content that is longer\r\n", durability);
+    files.replace("best.txt", "123\r\n", durability);
+    EXPECT_EQ(files.read("best.txt"), "123\r\n");
+    EXPECT_EQ(dir.list(), Names{"best.txt"});
+  }
+
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  files.append("verzam.txt", "one\r\n");
+  files.append("verzam.txt", "two\r\n");
+  EXPECT_EQ(files.read("verzam.txt"), "one\r\ntwo\r\n");
+  std::string big(100000, 'x');
+  files.replace("big.txt", big, Durability::Kept);
+  EXPECT_EQ(files.read("big.txt"), big);
+}
+
+TEST(PosixFiles, FailuresNameTheFile) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  PosixFiles nowhere(dir.pathOf("missing-directory"));
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"read a missing file", [&] { files.read("control.txt"); }, "control.txt",
+       "cannot open: No such file or directory"},
+      {"replace a working file", [&] { nowhere.replace("qsolv.txt", "x", Durability::Working); },
+       "qsolv.txt", "cannot create: No such file or directory"},
+      {"replace a kept file", [&] { nowhere.replace("count.txt", "x", Durability::Kept); },
+       "count.txt", "cannot create: No such file or directory"},
+      {"append", [&] { nowhere.append("verzam.txt", "x"); }, "verzam.txt",
+       "cannot open for appending: No such file or directory"},
+      {"remove what is not there", [&] { files.removeIgnoringCase("best.txt"); }, "best.txt",
+       "cannot delete: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.file(), c.file);
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
+}
+
+TEST(PosixFiles, AKeptReplaceThatFailsMidwayLeavesTheOldFileWhole) {
+  testing::TempDir dir;
+  dir.write("control.txt", "the old settings\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file size limit makes the second write fail with EFBIG instead of killing the child.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    PosixFiles files(dir.path());
+    try {
+      files.replace("control.txt", std::string(100000, 'n'), Durability::Kept);
+    } catch (const FatalError& error) {
+      ::_exit(error.message() == "cannot write: File too large" ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail, 2: another error";
+  EXPECT_EQ(dir.read("control.txt"), "the old settings\r\n");
+  EXPECT_EQ(dir.list(), Names{"control.txt"});
+}
+
+TEST(PosixFiles, RemoveIgnoringCaseRemovesEveryMatchAndNothingElse) {
+  testing::TempDir dir;
+  for (const char* name : {"qsolv.txt", "QSolv.TXT", "qsolv.txt.bak", "xqsolv.txt"})
+    dir.write(name, "x");
+  PosixFiles files(dir.path());
+  files.removeIgnoringCase("QSOLV.txt");
+  EXPECT_EQ(dir.list(), (Names{"qsolv.txt.bak", "xqsolv.txt"}));
+  EXPECT_THROW(files.removeIgnoringCase("QSOLV.txt"), FatalError);
+}
+
+TEST(PosixFiles, RemoveStaleTemporariesLeavesOtherFiles) {
+  testing::TempDir dir;
+  const std::string temporary = PosixFiles::temporaryName("control.txt");
+  for (const std::string& name : {temporary, std::string("control.txt"),
+                                  PosixFiles::temporaryName("count.txt"), std::string(".sudoku")})
+    dir.write(name, "x");
+  PosixFiles files(dir.path());
+  files.removeStaleTemporaries();
+  EXPECT_EQ(dir.list(), (Names{".sudoku", "control.txt"}));
+  EXPECT_EQ(temporary, ".sudoku-tmp.control.txt");
+}
+
+}  // namespace
+}  // namespace sudoku
