@@ -19,6 +19,7 @@ struct ControlValues {
   std::string runNumber = "3";
   std::string maxGivens = "30";
   std::string targetGivens = "30";
+  std::string sourceCount = "12";
   std::string printMode = "0";
   std::string puzzleFileMode = "0";
 };
@@ -28,7 +29,7 @@ inline std::string controlText(const ControlValues& v) {
   int note = 0;
   for (const std::string& value :
        {v.filePrefix, v.runTotal, v.runNumber, v.maxGivens, v.targetGivens, std::string("src"),
-        std::string("12"), v.printMode, v.puzzleFileMode})
+        v.sourceCount, v.printMode, v.puzzleFileMode})
     text += value + "\r\nnote " + std::to_string(++note) + "\r\n";
   return text;
 }
