@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/control_file.hpp"
+#include "driver/grid_file.hpp"
 #include "platform/fatal_error.hpp"
 #include "support/fakes.hpp"
 
@@ -90,7 +91,9 @@ TEST(StartUp, AFailedStartChangesNoFile) {
     EXPECT_THROW(startUp(fake.platform), FatalError) << c.name;
     EXPECT_EQ(fake.dir.read("verzam.txt"), "kept collection\r\n") << c.name;
     EXPECT_EQ(fake.dir.read("count.txt"), "5\r\n") << c.name;
-    if (!c.control.empty()) EXPECT_EQ(fake.dir.read("control.txt"), c.control) << c.name;
+    if (!c.control.empty()) {
+      EXPECT_EQ(fake.dir.read("control.txt"), c.control) << c.name;
+    }
   }
 }
 

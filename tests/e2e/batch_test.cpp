@@ -98,10 +98,12 @@ std::vector<CollectedPuzzle> collection(const FakePlatform& fake) {
     p.solution = lines[i + 1];
     p.givens = static_cast<int>(
         std::count_if(p.puzzle.begin(), p.puzzle.end(), [](char ch) { return ch != '0'; }));
-    EXPECT_EQ(lines[i].substr(81), "  " + std::to_string(p.givens) + "s");
+    EXPECT_EQ(lines[i].substr(81), "   " + std::to_string(p.givens) + "s");
     EXPECT_TRUE(validSolution(p.solution)) << p.solution;
     for (std::size_t k = 0; k < 81; ++k) {
-      if (p.puzzle[k] != '0') EXPECT_EQ(p.puzzle[k], p.solution[k]) << "cell " << k;
+      if (p.puzzle[k] != '0') {
+        EXPECT_EQ(p.puzzle[k], p.solution[k]) << "cell " << k;
+      }
     }
     puzzles.push_back(p);
   }

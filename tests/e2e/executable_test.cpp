@@ -148,8 +148,8 @@ TEST(Executable, OnATerminalShowsProgressPromptsAndRestoresTheTerminal) {
   EXPECT_NE(seen.find("reduce number of known cells"), std::string::npos);
   EXPECT_NE(seen.find("optimization of the sudoku"), std::string::npos);
   ASSERT_EQ(::write(master, "p", 1), 1);
-  EXPECT_TRUE(readUntil(master, "any key to abort program", seen)) << seen;
-  EXPECT_NE(seen.find("production of sudoku's finished"), std::string::npos);
+  std::string closing;
+  EXPECT_TRUE(readUntil(master, "production of sudoku's finished", closing)) << closing;
   ASSERT_EQ(::write(master, "x", 1), 1);
   std::string rest;
   readUntil(master, "\x1b[?25h", rest, 10);

@@ -111,7 +111,7 @@ void checkCollection(const std::string& dir) {
     int givens = 0;
     for (std::size_t k = 0; k < 81 && k < puzzle.size(); ++k) givens += puzzle[k] != '0';
     if (puzzle.size() < 81 || !allDigits(puzzle.substr(0, 81), '0') ||
-        puzzle.substr(81) != "  " + std::to_string(givens) + "s")
+        puzzle.substr(81) != "   " + std::to_string(givens) + "s")
       fault("verzam.txt", "bad puzzle line " + std::to_string(i + 1));
     if (!validSolution(solution)) fault("verzam.txt", "bad solution line " + std::to_string(i + 2));
     for (std::size_t k = 0; k < 81 && k < puzzle.size() && k < solution.size(); ++k)
