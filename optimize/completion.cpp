@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "driver/grid_file.hpp"
 #include "driver/number_format.hpp"
 #include "reduce/solve_log.hpp"
 #include "scramble/scramble.hpp"
@@ -35,6 +36,15 @@ int collectedWithGivens(Files& files, int knownCount) {
   }
   return count;
 }
+
+// Everything the per-puzzle file shows.
+struct PuzzleRecord {
+  GridLines puzzle;    // best.txt
+  GridLines solution;  // origine.txt
+  int knownCount = 0;
+  float sameGivensCount = 0;  // this puzzle's number among the run's puzzles with as many givens
+  float trialCounter = 0;
+};
 
 struct AcceptedPuzzle {
   std::string fileName;
@@ -81,17 +91,6 @@ std::string layoutLine(const std::string& line) {
   return text;
 }
 
-void writePuzzleFile(Files& files, const std::string& puzzleFileName, const PuzzleRecord& record) {
-  files.replace(puzzleFileName, puzzleFileText(record), Durability::Kept);
-}
-
-void appendToCollection(Files& files, const PuzzleRecord& record) {
-  files.append(kCollectionFile, oneLineGrid(record.puzzle) + "  " + numberText(record.knownCount) +
-                                    "s\r\n" + oneLineGrid(record.solution) + "\r\n");
-}
-
-}  // namespace
-
 std::string puzzleFileText(const PuzzleRecord& record) {
   std::string text;
   auto line = [&text](const std::string& content) { text += content + "\r\n"; };
@@ -114,6 +113,17 @@ std::string puzzleFileText(const PuzzleRecord& record) {
   line("counter trials between" + formatConsoleNumber(record.trialCounter));
   return text;
 }
+
+void writePuzzleFile(Files& files, const std::string& puzzleFileName, const PuzzleRecord& record) {
+  files.replace(puzzleFileName, puzzleFileText(record), Durability::Kept);
+}
+
+void appendToCollection(Files& files, const PuzzleRecord& record) {
+  files.append(kCollectionFile, oneLineGrid(record.puzzle) + "  " + numberText(record.knownCount) +
+                                    "s\r\n" + oneLineGrid(record.solution) + "\r\n");
+}
+
+}  // namespace
 
 Phase completePuzzle(Platform& platform, int knownCount, Tallies tallies) {
   writeAt(platform.console, 15,
