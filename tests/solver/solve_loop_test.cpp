@@ -1,0 +1,177 @@
+// The pass loop: uncounted restarts, the stop test, the limit rule and the state that carries
+// from one solve to the next.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scramble/grid_checks.hpp"
+#include "solver/solver_fixtures.hpp"
+
+namespace sudoku::testing {
+namespace {
+
+const Grid kSolution = gridOfLine(kSolvedGridLine);
+
+Grid withRowEmptied(Grid grid, int r) {
+  for (int c = 1; c <= 9; ++c) grid[r][c] = 0;
+  return grid;
+}
+
+// Row 1 emptied: a hidden single places one digit, naked singles the other eight, and the
+// pass restarts; the next pass finds the grid full.
+const Grid kRowOneEmpty = withRowEmptied(kSolution, 1);
+
+Grid withCellsSwapped(Grid grid) {
+  std::swap(grid[1][1], grid[1][2]);
+  return grid;
+}
+
+struct SolveRun {
+  SolveOutcome outcome;
+  int progressCalls = 0;
+  std::vector<int> filledAtProgress;
+};
+
+SolveRun solveOnce(Solver& solver, const Grid& grid, int passLimit) {
+  prepareSolve(solver, grid);
+  solver.state.passLimit = passLimit;
+  SolveRun run{};
+  auto hook = [&] {
+    ++run.progressCalls;
+    run.filledAtProgress.push_back(solver.state.filledCount);
+  };
+  run.outcome = solve(solver, hook);
+  return run;
+}
+
+struct StopCase {
+  const char* name;
+  const Grid* grid;
+  int passCountBefore;
+  SolveOutcome outcome;
+  int checkFailed;
+  int techniqueStepAfter;  // from 0: one pass per step
+};
+
+const Grid kSwapped = withCellsSwapped(kSolution);
+
+const StopCase kStopCases[] = {
+    {"full valid grid on entry", &kSolution, 0, SolveOutcome::Solved, 0, 1},
+    {"full valid grid at the limit", &kSolution, 99, SolveOutcome::Failed, 0, 1},
+    {"full grid with a repeated digit", &kSwapped, 0, SolveOutcome::Failed, 1, 1},
+    {"finished by naked singles", &kRowOneEmpty, 0, SolveOutcome::Solved, 0, 2},
+    {"finished by naked singles one pass before the limit", &kRowOneEmpty, 98, SolveOutcome::Solved,
+     0, 2},
+    {"finished by naked singles in the pass that reaches the limit", &kRowOneEmpty, 99,
+     SolveOutcome::Failed, 0, 2},
+};
+
+TEST(Solve, GridThatFillsGetsOneCountedPassThenTheCheckAndTheLimitRule) {
+  for (const StopCase& stopCase : kStopCases) {
+    SCOPED_TRACE(stopCase.name);
+    auto solver = freshSolver();
+    solver->state.passCount = stopCase.passCountBefore;
+    const SolveRun run = solveOnce(*solver, *stopCase.grid, 100);
+    EXPECT_EQ(run.outcome, stopCase.outcome);
+    EXPECT_EQ(solver->state.passCount, stopCase.passCountBefore + 1);
+    EXPECT_EQ(run.progressCalls, 1);
+    EXPECT_EQ(run.filledAtProgress, std::vector<int>{81});
+    EXPECT_EQ(solver->state.checkFailed, stopCase.checkFailed);
+    EXPECT_EQ(solver->state.techniqueStep, stopCase.techniqueStepAfter)
+        << "restarts advance the rotation without being counted";
+    const Grid expected = stopCase.grid == &kSwapped ? kSwapped : kSolution;
+    EXPECT_EQ(gridOf(solver->cells), expected);
+  }
+}
+
+TEST(Solve, PassCountRunsOnAcrossSolvesUntilResetAndBoundsTheirTotal) {
+  auto solver = freshSolver();
+  EXPECT_EQ(solveOnce(*solver, kSolution, 100).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(solveOnce(*solver, kRowOneEmpty, 100).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(solver->state.passCount, 2);
+
+  // An empty grid offers no technique anything: it runs on to the limit left to it.
+  const SolveRun stuck = solveOnce(*solver, Grid{}, 100);
+  EXPECT_EQ(stuck.outcome, SolveOutcome::Failed);
+  EXPECT_EQ(stuck.progressCalls, 98);
+  EXPECT_EQ(solver->state.passCount, 100);
+  EXPECT_EQ(solver->state.filledCount, 0);
+  EXPECT_EQ(solver->state.checkFailed, 1);
+
+  resetPassCount(solver->state);
+  EXPECT_EQ(solver->state.passCount, 0);
+  EXPECT_EQ(solveOnce(*solver, kSolution, 20).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(solver->state.passCount, 1);
+}
+
+// Box 1 holds digit 1 only at (1,1), while row 1 and column 1 each hold it in four cells.
+const Grid kBoxSingleAtOneOne = gridOfLine(
+    "023000000"
+    "406000000"
+    "780010000"
+    "000000000"
+    "010000000"
+    "000000000"
+    "000000000"
+    "000000000"
+    "000000000");
+
+TEST(Solve, FirstPassContinuesTheRotationOfThePreviousSolve) {
+  struct RotationCase {
+    int techniqueStepBefore;
+    int techniqueStepAfter;
+    int valueAtOneOne;  // 1 only when the first pass searches boxes
+  };
+  const RotationCase cases[] = {{0, 1, 0}, {1, 2, 0}, {2, 3, 1}, {3, 1, 0}};
+  for (const RotationCase& rotation : cases) {
+    SCOPED_TRACE("techniqueStep " + std::to_string(rotation.techniqueStepBefore));
+    auto solver = freshSolver();
+    solver->state.techniqueStep = rotation.techniqueStepBefore;
+    EXPECT_EQ(solveOnce(*solver, kBoxSingleAtOneOne, 1).outcome, SolveOutcome::Failed);
+    EXPECT_EQ(solver->state.passCount, 1);
+    EXPECT_EQ(solver->state.techniqueStep, rotation.techniqueStepAfter);
+    EXPECT_EQ(value(solver->cells, 1, 1), rotation.valueAtOneOne);
+  }
+}
+
+// Row 1 misses 2, 5 and 7; columns 1 and 2 hold a 5, so (1,1) and (1,2) are the pair 27 and
+// (1,3) keeps 257 until the pair's marks act.
+const Grid kPairCutsToSingle = gridOfLine(
+    "000134689"
+    "000000000"
+    "000000000"
+    "500000000"
+    "000000000"
+    "000000000"
+    "050000000"
+    "000000000"
+    "000000000");
+
+TEST(Solve, PairFoundInOnePassActsFromTheNextPassOn) {
+  auto solver = freshSolver();
+  solver->state.techniqueStep = 1;  // the first pass searches columns: no single at (1,3)
+  prepareSolve(*solver, kPairCutsToSingle);
+  solver->state.passLimit = 2;
+  std::vector<int> valueAtOneThree;
+  std::vector<std::string> marksAtOneThree;
+  std::vector<std::string> textAtOneThree;
+  auto hook = [&] {
+    valueAtOneThree.push_back(value(solver->cells, 1, 3));
+    marksAtOneThree.push_back(marksOf(solver->cells, 1, 3));
+    textAtOneThree.push_back(std::string(textOf(solver->texts[1][3])));
+  };
+  EXPECT_EQ(solve(*solver, hook), SolveOutcome::Failed);
+  EXPECT_EQ(valueAtOneThree, (std::vector<int>{0, 5}));
+  EXPECT_EQ(textAtOneThree.front(), "257") << "marks of pass 1 are not applied in pass 1";
+  EXPECT_EQ(marksAtOneThree.front(), "27");
+  EXPECT_EQ(marksAtOneThree.back(), "27") << "marks stay for the whole solve";
+  EXPECT_EQ(marksOf(solver->cells, 2, 1), "27") << "the box marks the pair too";
+
+  prepareSolve(*solver, kPairCutsToSingle);
+  EXPECT_EQ(marksOf(solver->cells, 1, 3), "") << "the next load clears the marks";
+}
+
+}  // namespace
+}  // namespace sudoku::testing

@@ -1,0 +1,175 @@
+// Properties over many generated puzzles, and the fast solver against the literal pass loop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <random>
+
+#include "scramble/grid_checks.hpp"
+#include "solver/literal_solver.hpp"
+#include "solver/solver_fixtures.hpp"
+
+namespace sudoku::testing {
+namespace {
+
+// The number of solutions of a puzzle, counted up to `limit` by plain backtracking.
+class SolutionCounter {
+ public:
+  explicit SolutionCounter(const Grid& grid) {
+    for (int r = 0; r < 9; ++r) {
+      for (int c = 0; c < 9; ++c) {
+        const int d = grid[r + 1][c + 1];
+        if (d == 0) {
+          empty_[emptyCount_++] = 9 * r + c;
+        } else {
+          place(9 * r + c, 1u << d);
+        }
+      }
+    }
+  }
+
+  int count(int limit) { return search(0, limit); }
+
+ private:
+  static int boxOf(int cell) { return cell / 27 * 3 + cell % 9 / 3; }
+  unsigned freeDigits(int cell) const {
+    return ~(row_[cell / 9] | column_[cell % 9] | box_[boxOf(cell)]) & 0x3feu;
+  }
+  void place(int cell, unsigned bit) {
+    row_[cell / 9] ^= bit;
+    column_[cell % 9] ^= bit;
+    box_[boxOf(cell)] ^= bit;
+  }
+
+  int search(int filled, int limit) {
+    if (filled == emptyCount_) return 1;
+    int best = filled;  // the empty cell with the fewest digits left goes next
+    for (int k = filled; k < emptyCount_; ++k) {
+      if (std::popcount(freeDigits(empty_[k])) < std::popcount(freeDigits(empty_[best]))) best = k;
+    }
+    std::swap(empty_[filled], empty_[best]);
+    const int cell = empty_[filled];
+    int solutions = 0;
+    for (unsigned digits = freeDigits(cell); digits != 0 && solutions < limit;
+         digits &= digits - 1) {
+      const unsigned bit = digits & (0u - digits);
+      place(cell, bit);
+      solutions += search(filled + 1, limit - solutions);
+      place(cell, bit);
+    }
+    return solutions;
+  }
+
+  unsigned row_[9]{}, column_[9]{}, box_[9]{};
+  int empty_[81]{};
+  int emptyCount_ = 0;
+};
+
+int countSolutions(const Grid& grid, int limit) {
+  return SolutionCounter(grid).count(limit);
+}
+
+bool keepsGivens(const Grid& solved, const Grid& puzzle) {
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      if (puzzle[r][c] != 0 && solved[r][c] != puzzle[r][c]) return false;
+    }
+  }
+  return true;
+}
+
+// Puzzles as the program makes them: a random cell emptied at a time while the solver still
+// solves (limit 100), then a sweep that tries each remaining given once (limit 20). The
+// solver meets puzzles of one solution and of several; everything it solves is checked.
+TEST(SolverProperty, EverySolvedPuzzleIsFilledValidlyKeepsItsGivensAndHasOneSolution) {
+  std::mt19937 rng(7081);
+  auto solver = freshSolver();
+  int offeredWithSeveralSolutions = 0;
+  int fewestGivens = 81;
+  for (int trial = 0; trial < 100; ++trial) {
+    Grid puzzle = randomSolution(rng);
+    int passLimit = 100;
+    for (const auto& [r, c] : shuffledCells(rng)) {
+      const std::int16_t given = puzzle[r][c];
+      puzzle[r][c] = 0;
+      resetPassCount(solver->state);
+      if (solveGrid(*solver, puzzle, passLimit) == SolveOutcome::Failed) {
+        offeredWithSeveralSolutions += countSolutions(puzzle, 2) > 1;
+        puzzle[r][c] = given;
+        passLimit = 20;
+        continue;
+      }
+      const Grid solved = gridOf(solver->cells);
+      ASSERT_TRUE(isValidSolution(solved)) << "trial " << trial;
+      ASSERT_TRUE(keepsGivens(solved, puzzle)) << "trial " << trial;
+    }
+    // Every puzzle solved in the trial holds these givens or more: one solution covers them all.
+    ASSERT_EQ(countSolutions(puzzle, 2), 1) << "trial " << trial;
+    int givens = 0;
+    for (int r = 1; r <= 9; ++r) {
+      for (int c = 1; c <= 9; ++c) givens += puzzle[r][c] != 0;
+    }
+    fewestGivens = std::min(fewestGivens, givens);
+  }
+  EXPECT_GT(offeredWithSeveralSolutions, 500);
+  EXPECT_LT(fewestGivens, 30);
+}
+
+bool sameTexts(const Solver& fast, const LiteralSolver& literal) {
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      if (textOf(fast.texts[r][c]) != literal.texts[r][c]) return false;
+    }
+  }
+  return true;
+}
+
+bool sameState(const SolverState& a, const SolverState& b) {
+  return a.techniqueStep == b.techniqueStep && a.passCount == b.passCount &&
+         a.passLimit == b.passLimit && a.filledCount == b.filledCount &&
+         a.placedCount == b.placedCount && a.checkFailed == b.checkFailed;
+}
+
+// The drivers' way: the pass count runs on over a trial's solves and is reset after a failure;
+// limits of both phases. After every solve the tables, texts, state and outcome must agree.
+TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
+  std::mt19937 rng(5150);
+  auto fast = freshSolver();
+  auto literal = std::make_unique<LiteralSolver>();
+  int solves = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int passLimit = trial % 3 == 2 ? 20 : 100;
+    Grid puzzle = randomSolution(rng);
+    for (const auto& [r, c] : shuffledCells(rng)) {
+      puzzle[r][c] = 0;
+      int fastProgress = 0;
+      int literalProgress = 0;
+      prepareSolve(*fast, puzzle);
+      fast->state.passLimit = passLimit;
+      auto fastHook = [&] { ++fastProgress; };
+      const SolveOutcome fastOutcome = solve(*fast, fastHook);
+      literal::prepare(*literal, puzzle);
+      literal->state.passLimit = passLimit;
+      const SolveOutcome literalOutcome = literal::solve(*literal, [&] { ++literalProgress; });
+      ++solves;
+
+      ASSERT_EQ(fastOutcome, literalOutcome) << "trial " << trial;
+      ASSERT_EQ(fastProgress, literalProgress) << "trial " << trial;
+      ASSERT_TRUE(sameState(fast->state, literal->state)) << "trial " << trial;
+      ASSERT_EQ(std::memcmp(&fast->cells, &literal->cells, sizeof(CellTable)), 0)
+          << "trial " << trial;
+      ASSERT_TRUE(sameTexts(*fast, *literal)) << "trial " << trial;
+      if (fastOutcome == SolveOutcome::Failed) {
+        resetPassCount(fast->state);
+        literal->state.passCount = 0;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(solves, 60 * 20);
+}
+
+}  // namespace
+}  // namespace sudoku::testing
