@@ -38,6 +38,8 @@ SystemPlatform::~SystemPlatform() {
 }
 
 void SystemPlatform::finish() {
+  if (finished_) return;
+  finished_ = true;
   console_.flush();
   if (terminal_) terminal_->restore();
   if (rawInput_) rawInput_->restore();

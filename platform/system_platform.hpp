@@ -24,7 +24,7 @@ class SystemPlatform {
   Platform& platform() { return platform_; }
   PosixFiles& files() { return files_; }
 
-  // Shows the last screen and gives the terminal back as it was found. Safe to call again.
+  // Shows the last screen and gives the terminal back as it was found. Later calls do nothing.
   void finish();
 
  private:
@@ -39,6 +39,7 @@ class SystemPlatform {
   SystemRandom random_;
   PosixFiles files_;
   Platform platform_;
+  bool finished_ = false;
 };
 
 }  // namespace sudoku
