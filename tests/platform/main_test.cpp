@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,70 @@ TEST(Main, OnATerminalAFailureLeavesTheTerminalAsItWas) {
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+// One puzzle, printed without asking, then the closing wait for a key.
+constexpr const char* kOnePuzzle =
+    "t\r\nnote\r\n 1 \r\nnote\r\n 1 \r\nnote\r\n 28 \r\nnote\r\n 34 \r\nnote\r\n"
+    "sud\r\nnote\r\n 0 \r\nnote\r\n 1000 \r\nnote\r\n 1001 \r\nnote\r\n";
+
+TEST(Main, OnATerminalABatchDrawsTheScreenAndGivesTheTerminalBack) {
+  testing::TempDir dir;
+  dir.write("control.txt", kOnePuzzle);
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ::tcgetattr(slave, &before);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    ::setenv("TERM", "xterm", 1);
+    execInto(dir.path(), slave, slave, slave);
+  }
+  std::string shown;
+  auto readMore = [&](int timeoutMs) {
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, timeoutMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+    return got > 0;
+  };
+  auto readUntil = [&](std::string_view until) {
+    while (shown.find(until) == std::string::npos)
+      if (!readMore(60000)) return false;
+    return true;
+  };
+  const bool prompted = readUntil("any key");
+  if (prompted) {
+    termios during{};
+    ::tcgetattr(slave, &during);
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0U);
+    EXPECT_EQ(::write(master, "q", 1), 1);
+  }
+  const bool restored = prompted && readUntil("\x1b[?25h");
+  if (!restored) ::kill(child, SIGKILL);
+  const int status = waitFor(child);
+  while (readMore(0)) {
+  }
+  termios after{};
+  ::tcgetattr(slave, &after);
+  ::close(master);
+  ::close(slave);
+
+  ASSERT_TRUE(prompted) << shown;
+  ASSERT_TRUE(restored) << shown;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  // Hidden once while running, shown once at the end, after the last of the text.
+  const std::size_t hide = shown.find("\x1b[?25l");
+  const std::size_t show = shown.find("\x1b[?25h");
+  EXPECT_EQ(hide, shown.rfind("\x1b[?25l"));
+  EXPECT_EQ(show, shown.rfind("\x1b[?25h"));
+  EXPECT_LT(shown.rfind("any key"), show);
+  EXPECT_TRUE(dir.exists("zamprint.txt"));
 }
 
 }  // namespace
