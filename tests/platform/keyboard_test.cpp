@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "platform/screen.hpp"
 #include "platform/terminal.hpp"
+#include "pseudo_terminal.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -127,44 +127,9 @@ TEST(FdKeyboard, ReadsKeysFromAFile) {
   ::close(fd);
 }
 
-struct PseudoTerminal {
-  PseudoTerminal() {
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-      throw std::runtime_error("openpty failed");
-  }
-  ~PseudoTerminal() {
-    ::close(master);
-    ::close(slave);
-  }
-  termios settings() const {
-    termios now{};
-    ::tcgetattr(slave, &now);
-    return now;
-  }
-  // What the other side wrote, until `until` appears or nothing more comes for a while.
-  std::string readUntil(std::string_view until) {
-    while (seen.find(until) == std::string::npos) {
-      pollfd ready{master, POLLIN, 0};
-      if (::poll(&ready, 1, 10000) <= 0) break;
-      char buffer[512];
-      const ssize_t got = ::read(master, buffer, sizeof buffer);
-      if (got <= 0) break;
-      seen.append(buffer, static_cast<std::size_t>(got));
-    }
-    return seen;
-  }
-  int master = -1;
-  int slave = -1;
-  std::string seen;
-};
-
-bool isRaw(const termios& settings) {
-  return (settings.c_lflag & (ICANON | ECHO)) == 0;
-}
-
-bool isCooked(const termios& settings) {
-  return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
-}
+using testing::isCooked;
+using testing::isRaw;
+using testing::PseudoTerminal;
 
 TEST(RawTerminalMode, SetsRawInputAndPutsTheOldSettingsBack) {
   PseudoTerminal tty;
@@ -223,8 +188,8 @@ TEST(ExitSignals, RestoreTheTerminalAndExitWith128PlusTheSignal) {
     if (child == 0) runScreenChild(tty, false);
     HangGuard guard;
 
-    const std::string drawn = tty.readUntil("running");
-    ASSERT_NE(drawn.find("\x1b[?25l"), std::string::npos);
+    ASSERT_TRUE(tty.readUntil("running"));
+    ASSERT_NE(tty.shown.find("\x1b[?25l"), std::string::npos);
     // The child is past its raw mode once its screen is out.
     EXPECT_TRUE(isRaw(tty.settings()));
 
@@ -235,7 +200,8 @@ TEST(ExitSignals, RestoreTheTerminalAndExitWith128PlusTheSignal) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_TRUE(isCooked(tty.settings()));
 
-    const std::string all = tty.readUntil("\x1b[?25h");
+    tty.readUntil("\x1b[?25h");
+    const std::string& all = tty.shown;
     const std::size_t text = all.find("running");
     const std::size_t below = all.find("\x1b[3;1H\r", text);
     EXPECT_NE(below, std::string::npos);

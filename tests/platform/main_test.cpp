@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pseudo_terminal.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -75,6 +75,17 @@ Outcome runUnattended(const testing::TempDir& dir) {
   return run;
 }
 
+// The program with the pseudo-terminal as its controlling terminal.
+pid_t startOnTerminal(const testing::TempDir& dir, const testing::PseudoTerminal& tty) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    ::setenv("TERM", "xterm", 1);
+    execInto(dir.path(), tty.slave, tty.slave, tty.slave);
+  }
+  return child;
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -107,34 +118,17 @@ TEST(Main, AControlFileThatExistsButCannotBeOpenedGetsNoHint) {
 
 TEST(Main, OnATerminalAFailureLeavesTheTerminalAsItWas) {
   testing::TempDir dir;
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios before{};
-  ::tcgetattr(slave, &before);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setsid();
-    execInto(dir.path(), slave, slave, slave);
-  }
-  const int status = waitFor(child);
-  std::string shown;
-  for (pollfd ready{master, POLLIN, 0}; ::poll(&ready, 1, 0) > 0;) {
-    char buffer[4096];
-    const ssize_t got = ::read(master, buffer, sizeof buffer);
-    if (got <= 0) break;
-    shown.append(buffer, static_cast<std::size_t>(got));
-  }
-  termios after{};
-  ::tcgetattr(slave, &after);
-  ::close(master);
-  ::close(slave);
+  testing::PseudoTerminal tty;
+  const termios before = tty.settings();
+  const int status = waitFor(startOnTerminal(dir, tty));
+  tty.readRest();
+  const termios after = tty.settings();
 
   EXPECT_EQ(status, 1);
-  EXPECT_NE(shown.find("sudoku-batch: control.txt: cannot open"), std::string::npos) << shown;
+  EXPECT_NE(tty.shown.find("sudoku-batch: control.txt: cannot open"), std::string::npos)
+      << tty.shown;
   // Nothing was on the screen yet, so the terminal was not drawn on at all.
-  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  EXPECT_EQ(tty.shown.find('\x1b'), std::string::npos) << tty.shown;
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
@@ -147,53 +141,24 @@ constexpr const char* kOnePuzzle =
 TEST(Main, OnATerminalABatchDrawsTheScreenAndGivesTheTerminalBack) {
   testing::TempDir dir;
   dir.write("control.txt", kOnePuzzle);
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios before{};
-  ::tcgetattr(slave, &before);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setsid();
-    ::setenv("TERM", "xterm", 1);
-    execInto(dir.path(), slave, slave, slave);
-  }
-  std::string shown;
-  auto readMore = [&](int timeoutMs) {
-    pollfd ready{master, POLLIN, 0};
-    if (::poll(&ready, 1, timeoutMs) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = ::read(master, buffer, sizeof buffer);
-    if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
-    return got > 0;
-  };
-  auto readUntil = [&](std::string_view until) {
-    while (shown.find(until) == std::string::npos)
-      if (!readMore(60000)) return false;
-    return true;
-  };
-  const bool prompted = readUntil("any key");
+  testing::PseudoTerminal tty;
+  const termios before = tty.settings();
+  const pid_t child = startOnTerminal(dir, tty);
+  const bool prompted = tty.readUntil("any key", 60000);
   if (prompted) {
-    termios during{};
-    ::tcgetattr(slave, &during);
-    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0U);
-    EXPECT_EQ(::write(master, "q", 1), 1);
+    EXPECT_TRUE(testing::isRaw(tty.settings()));
+    EXPECT_EQ(::write(tty.master, "q", 1), 1);
   }
-  const bool restored = prompted && readUntil("\x1b[?25h");
+  const bool restored = prompted && tty.readUntil("\x1b[?25h");
   if (!restored) ::kill(child, SIGKILL);
   const int status = waitFor(child);
-  while (readMore(0)) {
-  }
-  termios after{};
-  ::tcgetattr(slave, &after);
-  ::close(master);
-  ::close(slave);
+  tty.readRest();
+  const std::string& shown = tty.shown;
 
   ASSERT_TRUE(prompted) << shown;
   ASSERT_TRUE(restored) << shown;
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(tty.settings().c_lflag, before.c_lflag);
   // Hidden once while running, shown once at the end, after the last of the text.
   const std::size_t hide = shown.find("\x1b[?25l");
   const std::size_t show = shown.find("\x1b[?25h");
