@@ -109,8 +109,9 @@ class PlainRenderer : public ScreenRenderer {
 };
 
 // Keys from a file descriptor, each byte one key: a terminal in raw mode, a pipe or a file.
-// A poll costs one system call at most; once input has ended (end of file, hang-up, a closed
-// descriptor) no key can ever come and neither poll nor wait asks the system again.
+// A poll with nothing waiting costs one system call, and waiting keys are read in bulk. Once
+// input has ended (end of file, hang-up, a closed descriptor) no key can ever come, and neither
+// poll nor wait asks the system again.
 class FdKeyboard : public Keyboard {
  public:
   explicit FdKeyboard(int fd) : fd_(fd) {}
