@@ -50,6 +50,24 @@ std::uint16_t boxDigits(const CellTable& table, const PlacedDigits& placed, int 
   return digits;
 }
 
+// No value changes while candidates are computed, so every cell can be judged from masks
+// built once. A cell with a value keeps its candidates unless `clearValued`.
+void computeCells(CellTable& table, CandidateMasks& masks, bool clearValued) {
+  const PlacedDigits placed = placedDigits(table);
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      if (value(table, r, c) != 0) {
+        if (clearValued) clearCellCandidates(table, r, c);
+        masks.of[r][c] = clearValued ? std::uint16_t{0} : candidateMask(table, r, c);
+        continue;
+      }
+      const unsigned seen = placed.row[r] | placed.column[c] | boxDigits(table, placed, r, c);
+      masks.of[r][c] = static_cast<std::uint16_t>(~seen & kAllDigits);
+      writeCandidates(table, r, c, masks.of[r][c]);
+    }
+  }
+}
+
 }  // namespace
 
 void clearCandidates(CellTable& table) {
@@ -59,36 +77,32 @@ void clearCandidates(CellTable& table) {
 }
 
 void computeCandidates(CellTable& table) {
-  // No value changes during the step, so every cell can be judged from masks built once.
-  const PlacedDigits placed = placedDigits(table);
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      if (value(table, r, c) != 0) continue;
-      const unsigned seen = placed.row[r] | placed.column[c] | boxDigits(table, placed, r, c);
-      auto& layers = table.entry[r][c];
-      for (int d = 1; d <= 9; ++d) {
-        layers[d][0] = (seen & digitBit(d)) != 0 ? std::int16_t{0} : static_cast<std::int16_t>(d);
-      }
-    }
+  CandidateMasks masks;
+  computeCells(table, masks, false);
+}
+
+void recomputeCandidates(CellTable& table, CandidateMasks& masks) {
+  computeCells(table, masks, true);
+}
+
+void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates) {
+  if (value != 0) {
+    text.chars[0] = static_cast<char>('0' + value);
+    text.length = 1;
+    return;
   }
+  std::uint8_t length = 0;
+  for (unsigned digits = candidates; digits != 0; digits &= digits - 1) {
+    text.chars[length++] = static_cast<char>('1' + std::countr_zero(digits));
+  }
+  text.length = length;
 }
 
 void rebuildCandidateTexts(Solver& solver) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
-      CandidateText& text = solver.texts[r][c];
-      const std::int16_t v = value(solver.cells, r, c);
-      if (v != 0) {
-        text.chars[0] = static_cast<char>('0' + v);
-        text.length = 1;
-        continue;
-      }
-      std::uint8_t length = 0;
-      for (int d = 1; d <= 9; ++d) {
-        if (candidate(solver.cells, r, c, d) != 0)
-          text.chars[length++] = static_cast<char>('0' + d);
-      }
-      text.length = length;
+      writeCellText(solver.texts[r][c], value(solver.cells, r, c),
+                    candidateMask(solver.cells, r, c));
     }
   }
 }

@@ -52,14 +52,18 @@ void markEveryPair(Solver& solver, const UnitKeys& unit) {
 
 }  // namespace
 
+std::uint16_t applyCellPairMarks(CellTable& table, int r, int c, std::uint16_t candidates) {
+  if (candidates == 0) return 0;  // marks on a cell without candidates change nothing
+  const unsigned removed = candidates & pairMarkMask(table, r, c);
+  for (unsigned digits = removed; digits != 0; digits &= digits - 1) {
+    candidate(table, r, c, 1 + std::countr_zero(digits)) = 0;
+  }
+  return static_cast<std::uint16_t>(candidates & ~removed);
+}
+
 void applyPairMarks(CellTable& table) {
   for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      auto& layers = table.entry[r][c];
-      for (int d = 1; d <= 9; ++d) {
-        if (layers[kPairMarkLayer][d] != 0) layers[d][0] = 0;
-      }
-    }
+    for (int c = 1; c <= 9; ++c) applyCellPairMarks(table, r, c, candidateMask(table, r, c));
   }
 }
 

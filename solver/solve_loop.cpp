@@ -13,22 +13,35 @@ std::uint16_t checkedDigit(const CandidateText& text) {
   return isDigit(d) ? digitBit(d) : 0;
 }
 
-void runHiddenSingles(CellTable& table, int techniqueStep) {
+void runHiddenSingles(CellTable& table, CandidateMasks& masks, int techniqueStep) {
   switch (techniqueStep) {
     case 1:
-      hiddenSinglesInRows(table);
+      hiddenSinglesInRows(table, masks);
       break;
     case 2:
-      hiddenSinglesInColumns(table);
+      hiddenSinglesInColumns(table, masks);
       break;
     case 3:
       forEachBox([&](int rowFirst, int rowLast, int colFirst, int colLast) {
-        hiddenSinglesInBox(table, rowFirst, rowLast, colFirst, colLast);
+        hiddenSinglesInBox(table, masks, rowFirst, rowLast, colFirst, colLast);
       });
       break;
     default:
       break;
   }
+}
+
+// applyPairMarks, rebuildCandidateTexts and placeNakedSingles in one sweep over the cells.
+void settleCells(Solver& solver, const CandidateMasks& masks) {
+  int placed = 0;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const std::uint16_t left = applyCellPairMarks(solver.cells, r, c, masks.of[r][c]);
+      writeCellText(solver.texts[r][c], value(solver.cells, r, c), left);
+      placed += placeCellNakedSingle(solver.cells, r, c, left);
+    }
+  }
+  solver.state.placedCount = placed;
 }
 
 void runNakedPairs(Solver& solver) {
@@ -80,13 +93,11 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
   SolverState& state = solver.state;
   CellTable& table = solver.cells;
   for (;;) {
-    clearCandidates(table);
-    computeCandidates(table);
+    CandidateMasks masks;
+    recomputeCandidates(table, masks);
     if (++state.techniqueStep == 4) state.techniqueStep = 1;
-    runHiddenSingles(table, state.techniqueStep);
-    applyPairMarks(table);
-    rebuildCandidateTexts(solver);
-    placeNakedSingles(solver);
+    runHiddenSingles(table, masks, state.techniqueStep);
+    settleCells(solver, masks);
     if (state.placedCount > 0) continue;  // a restart, not a counted pass
 
     runNakedPairs(solver);
