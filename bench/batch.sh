@@ -78,13 +78,13 @@ dir=$work/stats
 mkdir -p "$dir"
 control "$total" >"$dir/control.txt"
 counts=$(cd "$dir" && "$stats" </dev/null 2>&1 >/dev/null | tail -n 1)
-read -r _ accepted _ cycles _ solves <<<"$counts"
+read -r _ accepted _ cycles _ solves _ passes <<<"$counts"
 
 echo "batch of $total puzzles (maxGivens 25, targetGivens 34), median of $reps runs"
 echo "  seconds                      $ours_s"
 echo "  accepted puzzles per second  $rate"
-awk -v a="$accepted" -v c="$cycles" -v s="$solves" \
-  'BEGIN {printf "  cycles per accepted puzzle   %.2f\n  solves per accepted puzzle   %.1f\n", c / a, s / a}'
+awk -v a="$accepted" -v c="$cycles" -v s="$solves" -v p="$passes" \
+  'BEGIN {printf "  cycles per accepted puzzle   %.2f\n  solves per accepted puzzle   %.1f\n  counted passes per puzzle    %.1f\n", c / a, s / a, p / a}'
 awk -v k="$rss_k" 'BEGIN {printf "  peak RSS                     %.2f MiB\n", k / 1024}'
 
 if [ "$have_qqwing" = 1 ]; then
