@@ -94,20 +94,25 @@ inline std::int16_t pairMark(const CellTable& table, int r, int c, int d) {
 void prepareSolve(Solver& solver, const Grid& grid);
 Grid gridOf(const CellTable& table);
 
+// The steps of one pass, each over all 81 cells or all units of its kind.
 void setBoxBounds(CellTable& table);
-void clearCandidates(CellTable& table);
-void computeCandidates(CellTable& table);
+void clearCandidates(CellTable& table);    // leaves values, box bounds and marks
+void computeCandidates(CellTable& table);  // empty cells only, from the placed values
 void rebuildCandidateTexts(Solver& solver);
+// At most one placement per unit: the highest digit with exactly one possible cell. Pair marks
+// are not consulted. A box is given by its 3x3 bounds.
 void hiddenSinglesInRows(CellTable& table);
 void hiddenSinglesInColumns(CellTable& table);
 void hiddenSinglesInBox(CellTable& table, int rowFirst, int rowLast, int colFirst, int colLast);
 void applyPairMarks(CellTable& table);
+// Read the texts, write pair marks only. Rows and columns mark every pair they hold; a box marks
+// only the pair whose first cell comes last in its row-by-row order.
 void nakedPairsInRows(Solver& solver);
 void nakedPairsInColumns(Solver& solver);
 void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast);
-void placeNakedSingles(Solver& solver);
-void countFilledCells(Solver& solver);
-void checkSolution(Solver& solver);
+void placeNakedSingles(Solver& solver);  // sets state.placedCount
+void countFilledCells(Solver& solver);   // sets state.filledCount
+void checkSolution(Solver& solver);      // sets state.checkFailed: 0 for a full, valid grid
 
 // Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
 // showProgress is called once per counted pass.
