@@ -169,8 +169,7 @@ Phase endBatch(Platform& platform, ControlSettings settings) {
   writeLine(console, "no grid printing");
   console.endLine();
   writeLine(console, "hit any key to abort program  (p is printing grids)");
-  console.flush();
-  const std::optional<char> key = platform.keyboard.waitForKey();
+  const std::optional<char> key = waitForKey(platform);
   return key == 'p' ? Phase::Print : Phase::Stop;
 }
 

@@ -70,6 +70,9 @@ class Files {
   // Deletes every file whose name equals `name` without regard to letter case; FatalError
   // when there is none.
   virtual void removeIgnoringCase(std::string_view name) = 0;
+  // Brings the disk up to date where writes are held back; called before a wait for a key and
+  // before a stop.
+  virtual void flush() {}
 };
 
 struct Platform {
@@ -90,6 +93,14 @@ inline void writeLine(Console& console, std::string_view text) {
 inline void writeAt(Console& console, int row, std::string_view text) {
   console.moveTo(row, 1);
   console.write(text);
+}
+
+// The screen and the files brought up to date, then a wait for a key: the user may look at
+// both, or stop the program, while it waits.
+inline std::optional<char> waitForKey(Platform& platform) {
+  platform.console.flush();
+  platform.files.flush();
+  return platform.keyboard.waitForKey();
 }
 
 }  // namespace sudoku

@@ -34,17 +34,6 @@ void closeChecked(int fd, std::string_view name) {
   if (::close(fd) != 0) fail(name, "cannot write");
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char ch) {
-      return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -59,6 +48,17 @@ void forEachEntry(const std::string& directory, Visit visit) {
 }
 
 }  // namespace
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char ch) {
+      return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
 
 PosixFiles::PosixFiles(std::string directory) : directory_(std::move(directory)) {}
 
@@ -101,9 +101,17 @@ std::string PosixFiles::read(std::string_view name) {
 
 void PosixFiles::replace(std::string_view name, std::string_view content, Durability durability) {
   if (durability == Durability::Working) {
-    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Overwritten in place and cut to length: truncating to zero first would make the file
+    // system write the old blocks out at once (ext4's auto_da_alloc), at every replace.
+    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) fail(name, "cannot create");
     writeAll(fd, name, content);
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      fail(name, "cannot write");
+    }
     closeChecked(fd, name);
     return;
   }
@@ -133,16 +141,20 @@ void PosixFiles::append(std::string_view name, std::string_view content) {
 }
 
 void PosixFiles::removeIgnoringCase(std::string_view name) {
+  if (!removeAnyIgnoringCase(name)) {
+    errno = ENOENT;
+    fail(name, "cannot delete");
+  }
+}
+
+bool PosixFiles::removeAnyIgnoringCase(std::string_view name) {
   bool removed = false;
   forEachEntry(directory_, [&](const std::string& entry) {
     if (!equalIgnoringCase(entry, name)) return;
     if (::unlink(pathOf(entry).c_str()) != 0) fail(entry, "cannot delete");
     removed = true;
   });
-  if (!removed) {
-    errno = ENOENT;
-    fail(name, "cannot delete");
-  }
+  return removed;
 }
 
 void PosixFiles::removeStaleTemporaries() {

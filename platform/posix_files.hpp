@@ -6,6 +6,9 @@
 
 namespace sudoku {
 
+// File names as the program compares them: ASCII letters without regard to case.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 // Files in one directory (the current one for the program, a temporary one in tests).
 class PosixFiles : public Files {
  public:
@@ -15,6 +18,8 @@ class PosixFiles : public Files {
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   void removeIgnoringCase(std::string_view name) override;
+  // The same, but false instead of a FatalError when there is no such file.
+  bool removeAnyIgnoringCase(std::string_view name);
 
   // Removes temporary files that a killed run left behind.
   void removeStaleTemporaries();

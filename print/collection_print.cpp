@@ -94,8 +94,7 @@ Phase printCollection(Platform& platform) {
   writeLine(platform.console, "production of sudoku's finished");
   writeLine(platform.console, "");
   writeLine(platform.console, " any key to abort program");
-  platform.console.flush();
-  platform.keyboard.waitForKey();  // any key stops, and so does the end of input
+  waitForKey(platform);  // any key stops, and so does the end of input
   return Phase::Stop;
 }
 

@@ -1,0 +1,70 @@
+#include "platform/write_behind_files.hpp"
+
+#include <algorithm>
+
+namespace sudoku {
+
+WriteBehindFiles::WriteBehindFiles(PosixFiles& disk, MonotonicClock& clock)
+    : disk_(disk), clock_(clock), lastWrite_(clock.seconds()) {}
+
+WriteBehindFiles::HeldFile* WriteBehindFiles::find(std::string_view name) {
+  for (HeldFile& file : held_)
+    if (file.name == name) return &file;
+  return nullptr;
+}
+
+std::string WriteBehindFiles::read(std::string_view name) {
+  if (const HeldFile* file = find(name)) return file->content;
+  return disk_.read(name);
+}
+
+void WriteBehindFiles::replace(std::string_view name, std::string_view content,
+                               Durability durability) {
+  HeldFile* file = find(name);
+  if (durability == Durability::Kept) {
+    // The disk is about to hold the newer content.
+    if (file != nullptr) held_.erase(held_.begin() + (file - held_.data()));
+    disk_.replace(name, content, durability);
+    return;
+  }
+  if (file == nullptr) file = &held_.emplace_back(HeldFile{std::string(name), {}, false});
+  file->content.assign(content);
+  file->changed = true;
+  writeWhenDue();
+}
+
+void WriteBehindFiles::append(std::string_view name, std::string_view content) {
+  HeldFile* file = find(name);
+  if (file == nullptr) {
+    disk_.append(name, content);
+    return;
+  }
+  file->content.append(content);
+  file->changed = true;
+  writeWhenDue();
+}
+
+void WriteBehindFiles::removeIgnoringCase(std::string_view name) {
+  const auto dropped = std::erase_if(
+      held_, [&](const HeldFile& file) { return equalIgnoringCase(file.name, name); });
+  if (dropped == 0) {
+    disk_.removeIgnoringCase(name);
+  } else {
+    disk_.removeAnyIgnoringCase(name);  // a file held but never written is not on the disk
+  }
+}
+
+void WriteBehindFiles::flush() {
+  for (HeldFile& file : held_) {
+    if (!file.changed) continue;
+    disk_.replace(file.name, file.content, Durability::Working);
+    file.changed = false;
+  }
+  lastWrite_ = clock_.seconds();
+}
+
+void WriteBehindFiles::writeWhenDue() {
+  if (clock_.seconds() - lastWrite_ >= kWriteInterval) flush();
+}
+
+}  // namespace sudoku

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/posix_files.hpp"
+#include "platform/terminal.hpp"
+
+namespace sudoku {
+
+// Working files held in memory and written to the disk behind the program's back: each cycle
+// rewrites them hundreds of times, and only the last content matters. Reads and appends of a
+// held file are answered from memory; the disk gets every changed file at most about every
+// kWriteInterval (checked at each write) and at every flush. Kept files go straight to the disk,
+// every time. A killed run may leave working files behind that are out of date; every cycle
+// rebuilds them from scratch.
+class WriteBehindFiles : public Files {
+ public:
+  static constexpr double kWriteInterval = 0.1;
+
+  WriteBehindFiles(PosixFiles& disk, MonotonicClock& clock);
+
+  std::string read(std::string_view name) override;
+  void replace(std::string_view name, std::string_view content, Durability durability) override;
+  void append(std::string_view name, std::string_view content) override;
+  // Drops the held files of that name and deletes those on the disk; FatalError only when
+  // neither had one.
+  void removeIgnoringCase(std::string_view name) override;
+  // Writes every held file changed since it last reached the disk.
+  void flush() override;
+
+ private:
+  struct HeldFile {
+    std::string name;
+    std::string content;
+    bool changed = false;  // since it last reached the disk
+  };
+
+  HeldFile* find(std::string_view name);
+  // Writes the changed files when the last write to the disk is kWriteInterval old.
+  void writeWhenDue();
+
+  PosixFiles& disk_;
+  MonotonicClock& clock_;
+  double lastWrite_;
+  // A handful of files: a list searched by name beats a map.
+  std::vector<HeldFile> held_;
+};
+
+}  // namespace sudoku
