@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 
 namespace sudoku {
@@ -25,7 +26,8 @@ SystemPlatform::SystemPlatform()
       plain_(terminal_ ? nullptr : std::make_unique<PlainRenderer>(output_)),
       console_(terminal_ ? static_cast<ScreenRenderer*>(terminal_.get()) : plain_.get()),
       keyboard_(STDIN_FILENO),
-      platform_{console_, keyboard_, clock_, random_, files_} {
+      workingFiles_(files_, frameClock_),
+      platform_{console_, keyboard_, clock_, random_, workingFiles_} {
   // The batch's results are files; a reader of standard output that goes away must not end it.
   std::signal(SIGPIPE, SIG_IGN);
   // Handlers first, so no signal can come between raw mode and its way back.
@@ -34,15 +36,26 @@ SystemPlatform::SystemPlatform()
 }
 
 SystemPlatform::~SystemPlatform() {
-  finish();
+  try {
+    finish();
+  } catch (...) {  // NOLINT: a destructor reports nothing; main finishes first
+  }
 }
 
 void SystemPlatform::finish() {
   if (finished_) return;
   finished_ = true;
+  std::exception_ptr failed;
+  try {
+    workingFiles_.flush();
+  } catch (...) {
+    failed = std::current_exception();
+  }
   console_.flush();
   if (terminal_) terminal_->restore();
   if (rawInput_) rawInput_->restore();
+  // Called while a failure is being reported, that one is the one to report.
+  if (failed && !std::current_exception()) std::rethrow_exception(failed);
 }
 
 }  // namespace sudoku

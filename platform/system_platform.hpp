@@ -8,12 +8,14 @@
 #include "platform/screen.hpp"
 #include "platform/system_services.hpp"
 #include "platform/terminal.hpp"
+#include "platform/write_behind_files.hpp"
 
 namespace sudoku {
 
 // The services of the real machine. The console draws on the terminal when standard output is
 // one (and TERM is not "dumb"), and prints plain text otherwise; keys come from standard input,
-// in raw mode when it is a terminal. Files live in the current directory.
+// in raw mode when it is a terminal. Files live in the current directory; working files reach
+// it through a write-behind layer.
 class SystemPlatform {
  public:
   SystemPlatform();
@@ -24,7 +26,9 @@ class SystemPlatform {
   Platform& platform() { return platform_; }
   PosixFiles& files() { return files_; }
 
-  // Shows the last screen and gives the terminal back as it was found. Later calls do nothing.
+  // Writes the working files out, shows the last screen and gives the terminal back as it was
+  // found. Later calls do nothing. A failed write is a FatalError, unless one is already being
+  // handled.
   void finish();
 
  private:
@@ -38,6 +42,7 @@ class SystemPlatform {
   SystemClock clock_;
   SystemRandom random_;
   PosixFiles files_;
+  WriteBehindFiles workingFiles_;
   Platform platform_;
   bool finished_ = false;
 };
