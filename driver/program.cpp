@@ -33,14 +33,41 @@ float roundedMaxGivens(float maxGivens) {
   return static_cast<float>(std::clamp(rounded, -32768.0, 32767.0));
 }
 
+// A puzzle that logic alone solves has one solution, and no sudoku with fewer givens has.
+constexpr float kFewestSolvableGivens = 17;
+
+// Below that no trial reaches its target, or no puzzle is kept: the batch would never end.
+void checkReachable(const ControlSettings& settings) {
+  auto refuse = [](const char* field, const char* consequence) {
+    throw FatalError(kControlFile, std::string(field) +
+                                       " is below 17, the fewest givens a puzzle solved by logic "
+                                       "alone can have, so " +
+                                       consequence);
+  };
+  if (settings.targetGivens < kFewestSolvableGivens)
+    refuse("targetGivens (line 9)", "no reduction could ever reach it");
+  if (settings.runNumber != 0 && roundedMaxGivens(settings.maxGivens) < kFewestSolvableGivens)
+    refuse("maxGivens (line 7)", "every puzzle would be thrown away");
+}
+
+// The source grid of single-puzzle mode. A grid that is not a whole solution may never become a
+// puzzle: every cycle would fail and start over, forever.
+void checkSourceGrid(Files& files) {
+  if (auto fault = findSolutionFault(readGridFile(files, kOrigineFile)))
+    throw FatalError(kOrigineFile, "not a valid sudoku solution: " + *fault);
+}
+
 }  // namespace
 
-std::optional<std::string> findRepeatedDigit(const Grid& grid) {
+std::optional<std::string> findSolutionFault(const Grid& grid) {
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 1; c <= 9; ++c)
+      if (grid[r][c] == 0)
+        return "row " + std::to_string(r) + " column " + std::to_string(c) + " is empty";
   auto check = [&](const char* kind, int number, auto cellAt) -> std::optional<std::string> {
     bool seen[10] = {};
     for (int k = 1; k <= 9; ++k) {
       const int digit = cellAt(k);
-      if (digit < 1 || digit > 9) continue;
       if (seen[digit]) {
         return std::string(kind) + " " + std::to_string(number) + " holds the digit " +
                std::to_string(digit) + " twice";
@@ -66,17 +93,18 @@ void startUp(Platform& platform) {
   // Settings are read and checked first, so a start that cannot run changes no file.
   ControlSettings settings = readControlSettings(platform.files);
   checkFilePrefix(settings);
+  if (settings.filePrefix == "j") {
+    settings.runTotal = 4;
+    settings.runNumber = 1;
+  }
+  checkReachable(settings);
+  if (settings.runNumber == 0) checkSourceGrid(platform.files);
 
   platform.files.replace(kCollectionFile, std::string(kCreditLine) + "\r\n\r\n\r\n",
                          Durability::Kept);
   std::string zeros;
   for (int line = 0; line < 11; ++line) zeros += "0\r\n";
   platform.files.replace(kCountFile, zeros, Durability::Kept);
-
-  if (settings.filePrefix == "j") {
-    settings.runTotal = 4;
-    settings.runNumber = 1;
-  }
   writeControlSettings(platform.files, settings);
 }
 
@@ -87,9 +115,8 @@ Phase runCycleStart(Platform& platform) {
 
   if (settings.runNumber != 0) {
     pickSolution(platform, settings.runNumber);
-  } else if (auto repeated = findRepeatedDigit(readGridFile(platform.files, kOrigineFile))) {
-    // Such a grid can never become a puzzle: every cycle would fail and start over, forever.
-    throw FatalError(kOrigineFile, "not a valid sudoku solution: " + *repeated);
+  } else {
+    checkSourceGrid(platform.files);
   }
   scrambleGrid(platform);
 

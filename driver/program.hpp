@@ -21,7 +21,8 @@ Phase runReduction(Platform& platform);     // phase B
 Phase runOptimization(Platform& platform);  // phase C with the completion and the end of batch
 Phase printCollection(Platform& platform);  // phase D
 
-// Which unit of a solution grid repeats a digit, if any (empty cells are allowed).
-std::optional<std::string> findRepeatedDigit(const Grid& grid);
+// What keeps a grid from being a whole solution, if anything: an empty cell, or a unit that
+// repeats a digit.
+std::optional<std::string> findSolutionFault(const Grid& grid);
 
 }  // namespace sudoku
