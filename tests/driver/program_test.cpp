@@ -82,8 +82,16 @@ TEST(StartUp, AFailedStartChangesNoFile) {
     std::string control;  // empty: no control.txt at all
   };
   const std::string shortControl = "sud\r\nnote\r\n 10 \r\n";
-  for (const Case& c : {Case{"missing", ""}, Case{"too short", shortControl},
-                        Case{"prefix with a slash", controlText("../sud", "10", "1")}}) {
+  std::string targetTooLow = controlText("sud", "10", "1");
+  targetTooLow.replace(targetTooLow.find("34"), 2, "16.9");
+  // Single-puzzle mode needs its source grid, and no maximum, from the start.
+  for (const Case& c :
+       {Case{"missing", ""}, Case{"too short", shortControl},
+        Case{"prefix with a slash", controlText("../sud", "10", "1")},
+        Case{"target below 17", targetTooLow},
+        Case{"maximum rounding below 17", controlText("sud", "10", "1", "16.5")},
+        Case{"single puzzle without origine.txt", controlText("sud", "1", "0", "0")},
+        Case{"prefix j is a batch, so its maximum counts", controlText("j", "10", "0", "0")}}) {
     FakePlatform fake;
     if (!c.control.empty()) fake.dir.write("control.txt", c.control);
     fake.dir.write("verzam.txt", "kept collection\r\n");
@@ -95,6 +103,14 @@ TEST(StartUp, AFailedStartChangesNoFile) {
       EXPECT_EQ(fake.dir.read("control.txt"), c.control) << c.name;
     }
   }
+}
+
+TEST(StartUp, SinglePuzzleModeIgnoresTheMaximum) {
+  FakePlatform fake;
+  fake.dir.write("control.txt", controlText("sud", "1", "0", "0"));
+  fake.dir.write("origine.txt", kSolution);
+  startUp(fake.platform);
+  EXPECT_EQ(readControlSettings(fake.files).maxGivens, 0);
 }
 
 TEST(StartUp, RefusesAPrefixWithANulCharacter) {
@@ -127,7 +143,7 @@ TEST(CycleStart, SeedsBeforeTheFirstDrawAndWritesAScrambledSolution) {
   EXPECT_EQ(fake.random.seeds.size(), 1U);
   const std::string origine = fake.dir.read("origine.txt");
   EXPECT_EQ(origine.size(), 99U);
-  EXPECT_FALSE(findRepeatedDigit(readGridFile(fake.files, "origine.txt")).has_value());
+  EXPECT_FALSE(findSolutionFault(readGridFile(fake.files, "origine.txt")).has_value());
   EXPECT_EQ(fake.console.model().row(1).substr(0, 17), "determine; array ");
   EXPECT_EQ(fake.console.model().row(2).substr(0, 8), "source: ");
 }
@@ -139,10 +155,10 @@ TEST(CycleStart, SinglePuzzleModeScramblesTheGridOnDisk) {
   runCycleStart(fake.platform);
   const std::string scrambled = fake.dir.read("origine.txt");
   EXPECT_EQ(scrambled.size(), 99U);
-  EXPECT_FALSE(findRepeatedDigit(readGridFile(fake.files, "origine.txt")).has_value());
+  EXPECT_FALSE(findSolutionFault(readGridFile(fake.files, "origine.txt")).has_value());
 }
 
-TEST(CycleStart, SinglePuzzleModeRefusesARepeatedDigitAndNamesTheUnit) {
+TEST(CycleStart, SinglePuzzleModeRefusesAGridThatIsNotASolutionAndSaysWhy) {
   struct Case {
     std::string grid;
     std::string unit;
@@ -155,10 +171,11 @@ TEST(CycleStart, SinglePuzzleModeRefusesARepeatedDigitAndNamesTheUnit) {
     for (int c = 0; c < 9; ++c) boxRepeat += static_cast<char>('1' + (r + c) % 9);
     boxRepeat += "\r\n";
   }
-  std::string withEmptyCells = kSolution;
-  withEmptyCells[0] = '0';
-  for (const Case& c :
-       {Case{rowRepeat, "row 1"}, Case{boxRepeat, "box 1"}, Case{withEmptyCells, ""}}) {
+  // Empty cells can hide a pattern that no logic resolves, so the cycle would start over forever.
+  std::string withEmptyCell = kSolution;
+  withEmptyCell[15] = '.';
+  for (const Case& c : {Case{rowRepeat, "row 1"}, Case{boxRepeat, "box 1"},
+                        Case{withEmptyCell, "row 2 column 5 is empty"}, Case{kSolution, ""}}) {
     FakePlatform fake;
     fake.dir.write("control.txt", controlText("sud", "10", "0"));
     fake.dir.write("origine.txt", c.grid);
