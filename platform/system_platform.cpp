@@ -33,6 +33,8 @@ SystemPlatform::SystemPlatform()
   // Handlers first, so no signal can come between raw mode and its way back.
   installTerminalSignalHandlers(terminal_ ? STDOUT_FILENO : -1);
   if (::isatty(STDIN_FILENO) == 1) rawInput_.emplace(STDIN_FILENO);
+  // A resize or a resume while the program waits for a key must not leave the screen stale.
+  keyboard_.onInterrupted([this] { console_.flush(); });
 }
 
 SystemPlatform::~SystemPlatform() {

@@ -23,17 +23,21 @@ constexpr std::string_view kClearToEndOfLine = "\x1b[K";
 // Cancels an escape sequence that a signal interrupted halfway, so what follows is read whole.
 constexpr char kCancel = '\x18';
 
-// What the exit signals must put back. The handlers read it, so it holds plain values only.
+// What the exit and stop signals must put back, and what a resume sets again. The handlers read
+// it, so it holds plain values only.
 struct ExitRestore {
   volatile std::sig_atomic_t inputFd = -1;
   termios input{};
+  termios raw{};
   volatile std::sig_atomic_t outputFd = -1;
   volatile std::sig_atomic_t cursorHidden = 0;
   volatile std::sig_atomic_t textBottomRow = 0;
 };
 
 ExitRestore gExit;
-volatile std::sig_atomic_t gResizes = 0;
+// Counts resizes and resumes: either leaves the terminal showing something else than the frames.
+volatile std::sig_atomic_t gRedraws = 0;
+volatile std::sig_atomic_t gContinued = 0;
 
 // The formatting below allocates nothing: the signal handler uses it.
 std::size_t putText(char* out, std::string_view text) {
@@ -87,31 +91,86 @@ int lastTextRow(const ScreenModel& model, int rows) {
   return 0;
 }
 
-extern "C" void onExitSignal(int signal) {
+void writeFromHandler(const char* bytes, std::size_t count) {
+  [[maybe_unused]] const ssize_t written = ::write(gExit.outputFd, bytes, count);
+}
+
+// The terminal as the user had it: input settings, cursor shown below the text.
+void putTerminalBack() {
   if (gExit.inputFd >= 0) ::tcsetattr(gExit.inputFd, TCSANOW, &gExit.input);
   if (gExit.outputFd >= 0 && gExit.cursorHidden != 0) {
     char bytes[kRestoreBytes];
     bytes[0] = kCancel;
-    const std::size_t n = 1 + putRestore(bytes + 1, gExit.textBottomRow);
-    [[maybe_unused]] const ssize_t written = ::write(gExit.outputFd, bytes, n);
+    writeFromHandler(bytes, 1 + putRestore(bytes + 1, gExit.textBottomRow));
   }
+}
+
+// Raw input and the hidden cursor again, and a whole new frame; only in the foreground, since a
+// job resumed in the background leaves the terminal to the shell.
+void takeTerminalAgain() {
+  gRedraws = gRedraws + 1;
+  const int fd = gExit.inputFd >= 0 ? gExit.inputFd : gExit.outputFd;
+  if (fd < 0 || ::tcgetpgrp(fd) != ::getpgrp()) return;
+  if (gExit.inputFd >= 0) ::tcsetattr(gExit.inputFd, TCSANOW, &gExit.raw);
+  if (gExit.outputFd >= 0 && gExit.cursorHidden != 0)
+    writeFromHandler(kHideCursor.data(), kHideCursor.size());
+}
+
+extern "C" void onExitSignal(int signal) {
+  putTerminalBack();
   ::_exit(128 + signal);
 }
 
+extern "C" void onStopSignal(int signal);
+
+void installHandler(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  // SIGTTOU held, so a job in the background can still put the terminal settings back.
+  for (const int held : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU})
+    sigaddset(&action.sa_mask, held);
+  // A stop must see the resume that ends it; nothing else may take the terminal back halfway.
+  if (handler != onStopSignal) sigaddset(&action.sa_mask, SIGCONT);
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal goes back to the user, then the process stops as it would have without
+// the handler. A stop that the system drops (an orphaned process group) takes the terminal back
+// at once.
+extern "C" void onStopSignal(int signal) {
+  const int savedErrno = errno;
+  putTerminalBack();
+  gContinued = 0;
+  std::signal(signal, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(signal);
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  installHandler(signal, onStopSignal, SA_RESTART);
+  if (gContinued == 0) takeTerminalAgain();
+  errno = savedErrno;
+}
+
+extern "C" void onContinue(int) {
+  const int savedErrno = errno;
+  gContinued = 1;
+  takeTerminalAgain();
+  errno = savedErrno;
+}
+
 extern "C" void onResize(int) {
-  gResizes = gResizes + 1;
+  gRedraws = gRedraws + 1;
 }
 
 // Leaves a signal alone when it was ignored at start (nohup, background jobs of a script).
 void handleUnlessIgnored(int signal, void (*handler)(int), int flags) {
   struct sigaction old {};
   if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  for (const int held : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, held);
-  ::sigaction(signal, &action, nullptr);
+  installHandler(signal, handler, flags);
 }
 
 }  // namespace
@@ -133,7 +192,7 @@ TerminalSize queryTerminalSize(int fd) {
 
 TerminalRenderer::TerminalRenderer(ByteSink& sink, MonotonicClock& clock,
                                    std::function<TerminalSize()> querySize)
-    : sink_(sink), clock_(clock), querySize_(std::move(querySize)), seenResizes_(gResizes) {}
+    : sink_(sink), clock_(clock), querySize_(std::move(querySize)), seenRedraws_(gRedraws) {}
 
 TerminalRenderer::~TerminalRenderer() {
   restore();
@@ -154,8 +213,8 @@ void TerminalRenderer::beep() {
 }
 
 void TerminalRenderer::render(ScreenModel& model, double now) {
-  if (seenResizes_ != gResizes) {
-    seenResizes_ = gResizes;
+  if (seenRedraws_ != gRedraws) {
+    seenRedraws_ = gRedraws;
     redrawAll_ = true;
   }
   // Until there is text, the terminal is left as the user had it.
@@ -224,17 +283,18 @@ void PlainRenderer::flush(ScreenModel& model) {
   printed_ = std::move(text);
 }
 
-void FdKeyboard::fill(int timeoutMs) {
+bool FdKeyboard::fill(int timeoutMs) {
   pollfd ready{fd_, POLLIN, 0};
   const int count = ::poll(&ready, 1, timeoutMs);
   if (count < 0) {
-    if (errno != EINTR) ended_ = true;
-    return;
+    if (errno == EINTR) return false;
+    ended_ = true;
+    return true;
   }
-  if (count == 0) return;
+  if (count == 0) return true;
   if ((ready.revents & POLLNVAL) != 0) {
     ended_ = true;
-    return;
+    return true;
   }
   // Readable, hung up or in error: the read tells which.
   const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
@@ -244,6 +304,7 @@ void FdKeyboard::fill(int timeoutMs) {
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     ended_ = true;
   }
+  return true;
 }
 
 std::optional<char> FdKeyboard::poll() {
@@ -253,7 +314,8 @@ std::optional<char> FdKeyboard::poll() {
 }
 
 std::optional<char> FdKeyboard::waitForKey() {
-  while (next_ == end_ && !ended_) fill(-1);
+  while (next_ == end_ && !ended_)
+    if (!fill(-1) && onInterrupted_) onInterrupted_();
   if (next_ == end_) return std::nullopt;
   return buffer_[next_++];
 }
@@ -268,6 +330,7 @@ RawTerminalMode::RawTerminalMode(int fd) : fd_(fd) {
   raw.c_cc[VTIME] = 0;
   // Known to the signal handlers before the change, so no signal can leave the terminal raw.
   gExit.input = saved_;
+  gExit.raw = raw;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gExit.inputFd = fd;
   if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
@@ -291,6 +354,8 @@ void RawTerminalMode::restore() {
 void installTerminalSignalHandlers(int outputFd) {
   gExit.outputFd = outputFd;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) handleUnlessIgnored(signal, onExitSignal, 0);
+  handleUnlessIgnored(SIGTSTP, onStopSignal, SA_RESTART);
+  handleUnlessIgnored(SIGCONT, onContinue, SA_RESTART);
   handleUnlessIgnored(SIGWINCH, onResize, SA_RESTART);
 }
 

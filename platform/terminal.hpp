@@ -72,7 +72,7 @@ class TerminalRenderer : public ScreenRenderer {
   void beep() override;
 
   // The terminal changed size: ask for it again and redraw everything at the next frame.
-  // SIGWINCH has the same effect.
+  // SIGWINCH and a resume after a stop (SIGCONT) have the same effect.
   void resized() { redrawAll_ = true; }
   // Shows the cursor again, on the line below the text; flush first to show the last screen.
   void restore();
@@ -87,7 +87,7 @@ class TerminalRenderer : public ScreenRenderer {
   bool started_ = false;  // a first frame has cleared the terminal and hidden the cursor
   bool redrawAll_ = true;
   double lastFrame_ = 0.0;
-  int seenResizes_ = 0;
+  int seenRedraws_ = 0;
   int textBottomRow_ = 0;  // the last terminal row that shows text
   std::string frame_;
 };
@@ -121,12 +121,18 @@ class FdKeyboard : public Keyboard {
 
   bool ended() const { return ended_; }
 
+  // Called when a signal (a resize, a resume) interrupts a wait, so the screen can be brought up
+  // to date while no frame would come otherwise.
+  void onInterrupted(std::function<void()> interrupted) { onInterrupted_ = std::move(interrupted); }
+
  private:
-  // Waits up to timeoutMs (-1: for ever) for bytes and reads what is there.
-  void fill(int timeoutMs);
+  // Waits up to timeoutMs (-1: for ever) for bytes and reads what is there; false when a signal
+  // interrupted the wait.
+  bool fill(int timeoutMs);
 
   int fd_;
   bool ended_ = false;
+  std::function<void()> onInterrupted_;
   std::array<char, 256> buffer_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
@@ -152,8 +158,9 @@ class RawTerminalMode {
 };
 
 // SIGINT, SIGTERM and SIGHUP restore the terminal (input settings, cursor shown below the text
-// on `outputFd`, -1 for none) and exit with 128 + the signal number. SIGWINCH makes terminal
-// renderers redraw at their next frame.
+// on `outputFd`, -1 for none) and exit with 128 + the signal number. SIGTSTP restores it and
+// stops; SIGCONT sets raw input and the hidden cursor again when in the foreground. SIGWINCH and
+// SIGCONT make terminal renderers redraw everything at their next frame.
 void installTerminalSignalHandlers(int outputFd);
 
 }  // namespace sudoku
