@@ -1,68 +1,107 @@
 #!/usr/bin/env bash
-# Kills batches with SIGKILL at random moments and checks after every kill that the files a
-# user keeps are whole, then that a new start in the same directory runs to a valid end.
+# Kills batches with SIGKILL at random moments over the whole length of a batch and checks after
+# every kill that the files a user keeps are whole; every third batch is started again and killed
+# once more. Then a last start in the same directory must run the batch to a valid end.
 #
 #   kill_batches.sh SUDOKU-BATCH CHECK-BATCH-DIR [KILLS]     (default 12)
+#
+# Batches are made until KILLS kills have met a running program; a kill that comes after the
+# program ended on its own is checked as well but not counted.
+#
+# The batches vary: single-puzzle mode, the prompt at the end or the print layout at once, with
+# and without per-puzzle files, started at the first puzzle or part-way.
 set -uo pipefail
-exe=$1
-checker=$2
-kills=${3:-12}
+exe=$(realpath "$1")
+checker=$(realpath "$2")
+wanted=${3:-12}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-control() {  # control.txt as the program writes it back: $1 runNumber
+control() {  # control.txt as the program writes it back: $1 runNumber $2 printMode $3 file mode
   printf '%s\r\n' sud 'prefix note' ' 4 ' 'total note' " $1 " 'number note' ' 30 ' 'max note' \
-    ' 36 ' 'target note' sud 'source note' ' 0 ' 'count note' ' 1000 ' 'print note' ' 0 ' 'file note'
+    ' 36 ' 'target note' sud 'source note' ' 0 ' 'count note' " $2 " 'print note' " $3 " 'file note'
 }
 solution=$'468931527\r\n751624839\r\n392578461\r\n134756298\r\n289413675\r\n675289314\r\n846192753\r\n513867942\r\n927345186\r\n'
 
 failures=0
+kills=0    # SIGKILLs that met a running program
+ended=0    # kills that came after the program had ended on its own
+checks=0
 fail() {
-  echo "kill $1: $2" >&2
+  echo "batch $1: $2" >&2
   failures=$((failures + 1))
 }
 
-# How long one whole batch takes here, in milliseconds.
-mkdir "$work/timing"
-control 1 >"$work/timing/control.txt"
-start=$(date +%s%N)
-(cd "$work/timing" && "$exe" </dev/null >/dev/null 2>&1)
-length=$((($(date +%s%N) - start) / 1000000 + 1))
+check() {  # $1 batch, $2 what happened, then checker options
+  local batch=$1 what=$2
+  shift 2
+  checks=$((checks + 1))
+  "$checker" "$dir" "$before" "$@" 2>"$work/faults" || fail "$batch" "$what: $(tr '\n' ' ' <"$work/faults")"
+}
 
-for ((i = 1; i <= kills; i++)); do
-  dir=$work/kill-$i
+# Starts the program in $dir and kills it after a random delay within one batch length.
+start_and_kill() {
+  (cd "$dir" && exec "$exe" </dev/null >/dev/null 2>&1) &
+  local pid=$! delay=$(((RANDOM * 32768 + RANDOM) % length))
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local status=$?
+  last_delay=$delay
+  case $status in
+    137) kills=$((kills + 1)) ;;
+    0) ended=$((ended + 1)) ;;
+    *) fail "$i" "ended with status $status before the kill at $delay ms" ;;
+  esac
+}
+
+# How long one whole batch takes here, in milliseconds: the longest of three.
+mkdir "$work/timing"
+length=1
+for _ in 1 2 3; do
+  control 1 1000 0 >"$work/timing/control.txt"
+  start=$(date +%s%N)
+  (cd "$work/timing" && "$exe" </dev/null >/dev/null 2>&1)
+  took=$((($(date +%s%N) - start) / 1000000 + 1))
+  ((took > length)) && length=$took
+done
+
+for ((i = 1; kills < wanted && i <= 10 * wanted; i++)); do
+  dir=$work/batch-$i
+  before=$work/before-$i
   mkdir "$dir"
   run_number=1
+  ((i % 7 == 0)) && run_number=3
   if ((i % 5 == 0)); then
     run_number=0
     printf '%s' "$solution" >"$dir/origine.txt"
   fi
-  control "$run_number" >"$dir/control.txt"
-  cp "$dir/control.txt" "$work/before-$i"
+  print_mode=1000
+  ((i % 3 == 1)) && print_mode=0
+  file_mode=0
+  ((i % 4 == 2)) && file_mode=1001
+  control "$run_number" "$print_mode" "$file_mode" >"$dir/control.txt"
+  cp "$dir/control.txt" "$before"
 
-  (cd "$dir" && exec "$exe" </dev/null >/dev/null 2>&1) &
-  pid=$!
-  delay=$((RANDOM * 32768 + RANDOM))
-  delay=$((delay % length))
-  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  start_and_kill
+  check "$i" "after a kill at $last_delay ms" --same-run
+  if ((i % 3 == 0)); then
+    start_and_kill
+    check "$i" "after a second kill at $last_delay ms, part-way through the next start"
+  fi
 
-  "$checker" "$dir" "$work/before-$i" || fail "$i" "files damaged after a kill at ${delay} ms"
-
+  # The last start runs the batch from where it stands to its end.
+  cp "$dir/control.txt" "$work/resumed-$i"
   if ! (cd "$dir" && timeout 300 "$exe" </dev/null >/dev/null 2>"$work/err-$i"); then
     fail "$i" "the next start did not end well: $(cat "$work/err-$i")"
     continue
   fi
-  "$checker" "$dir" "$work/before-$i" --no-temporaries || fail "$i" "files damaged after the next start"
-  [ "$(sed -n 5p "$dir/control.txt")" = $' 1 \r' ] || fail "$i" "runNumber is not 1 at the end"
-  grep -q 's'$'\r''$' "$dir/verzam.txt" || fail "$i" "no puzzle collected after the next start"
-  for name in origine.txt qsolv.txt savthis.txt best.txt savbest.txt; do
-    [ -e "$dir/$name" ] && fail "$i" "$name left behind"
-  done
+  before=$work/resumed-$i
+  check "$i" "at the end of the next start" --same-run --finished
   rm -rf "$dir"
 done
 
-echo "kills: $kills, batch length: ${length} ms, damaged or unfinished: $failures"
+echo "batches: $((i - 1)), kills: $kills, kills after the end: $ended, batch length: ${length} ms," \
+  "checks: $checks, damaged or unfinished: $failures"
 [ "$failures" = 0 ]

@@ -1,0 +1,26 @@
+#pragma once
+
+// Whether the files a user keeps in a batch directory are whole, whatever moment the program
+// was stopped at: after a kill, a signal, a failed write or a normal end.
+
+#include <string>
+#include <vector>
+
+namespace sudoku::testing {
+
+struct BatchDirExpectation {
+  // What control.txt held before the run. Every line but runNumber must still be the same, so
+  // it is best written as the program writes it (numbers as " 4 ").
+  std::string controlBefore;
+  // The directory started fresh with this run: runNumber must match the puzzles collected.
+  bool sameRun = false;
+  // The batch ran to its end: runNumber back to 1, every puzzle collected, no working file.
+  bool finished = false;
+  bool noTemporaries = false;
+};
+
+// One line per fault found, naming the file; empty when all is whole.
+std::vector<std::string> batchDirFaults(const std::string& dir,
+                                        const BatchDirExpectation& expected);
+
+}  // namespace sudoku::testing
