@@ -15,11 +15,17 @@ inline constexpr int kPickableSolutions = 100;
 // Entry k (1..102) of the built-in table of solved grids, as an 81-character one-line grid.
 std::string_view solutionEntry(int k);
 
+// origine.txt is the user's file in single-puzzle mode (runNumber 0); in a batch each cycle
+// writes it afresh and the end of the batch deletes it.
+inline Durability origineDurability(float runNumber) {
+  return runNumber == 0 ? Durability::Kept : Durability::Working;
+}
+
 // Writes a randomly picked built-in solution to origine.txt; does nothing when runNumber is 0.
 void pickSolution(Platform& platform, float runNumber);
 
 // Reads origine.txt, scrambles it into another valid solution, writes it back and shows the
 // two lines of phase A.
-void scrambleGrid(Platform& platform);
+void scrambleGrid(Platform& platform, float runNumber = 0);
 
 }  // namespace sudoku

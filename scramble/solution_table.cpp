@@ -132,7 +132,7 @@ void pickSolution(Platform& platform, float runNumber) {
   const std::string_view entry = solutionEntry(k);
   GridLines lines;
   for (std::size_t row = 0; row < lines.size(); ++row) lines[row] = entry.substr(9 * row, 9);
-  writeGridFile(platform.files, kOrigineFile, gridFromLines(lines), Durability::Kept);
+  writeGridFile(platform.files, kOrigineFile, gridFromLines(lines), origineDurability(runNumber));
 }
 
 }  // namespace sudoku

@@ -101,7 +101,7 @@ DigitMap relabelDigits(WorkGrid& grid, Platform& platform) {
   return map;
 }
 
-void scrambleGrid(Platform& platform) {
+void scrambleGrid(Platform& platform, float runNumber) {
   WorkGrid grid = readGridFile(platform.files, kOrigineFile);
   platform.console.clear();
   for (int iteration = 1; iteration <= kIterations; ++iteration) {
@@ -112,7 +112,7 @@ void scrambleGrid(Platform& platform) {
     rotateBands(grid, platform, rowBurnCount);
   }
   relabelDigits(grid, platform);
-  writeGridFile(platform.files, kOrigineFile, grid, Durability::Kept);
+  writeGridFile(platform.files, kOrigineFile, grid, origineDurability(runNumber));
   writeLine(platform.console, "source: ");
 }
 
