@@ -118,7 +118,7 @@ Phase runCycleStart(Platform& platform) {
   } else {
     checkSourceGrid(platform.files);
   }
-  scrambleGrid(platform);
+  scrambleGrid(platform, settings.runNumber);
 
   settings.maxGivens = maxGivens;
   writeControlSettings(platform.files, settings);
