@@ -26,6 +26,6 @@ void pickSolution(Platform& platform, float runNumber);
 
 // Reads origine.txt, scrambles it into another valid solution, writes it back and shows the
 // two lines of phase A.
-void scrambleGrid(Platform& platform, float runNumber = 0);
+void scrambleGrid(Platform& platform, float runNumber);
 
 }  // namespace sudoku

@@ -212,7 +212,7 @@ TEST(ScrambleGrid, MakesExactlyTheScriptedDrawsAndClockReadsAndShowsItsTwoLines)
   Script script = wholeScramble();
   script.fake.dir.write("origine.txt", nineLineForm(solutionEntry(2)));
 
-  scrambleGrid(script.platform);
+  scrambleGrid(script.platform, 1);
 
   EXPECT_EQ(script.random.drawsMade(), 52);
   EXPECT_EQ(script.clock.reads(), 21);
@@ -227,7 +227,7 @@ TEST(ScrambleGrid, MakesExactlyTheScriptedDrawsAndClockReadsAndShowsItsTwoLines)
 TEST(ScrambleGrid, IsFiveRoundsOfTheStepsInOrderThenTheRelabel) {
   Script whole = wholeScramble();
   whole.fake.dir.write("origine.txt", nineLineForm(solutionEntry(2)));
-  scrambleGrid(whole.platform);
+  scrambleGrid(whole.platform, 1);
 
   Script byHand = wholeScramble();
   WorkGrid grid = gridOfLine(solutionEntry(2));
@@ -252,7 +252,7 @@ TEST(ScrambleGrid, AValidSolutionStaysValidUnderAnyDraws) {
     const std::string_view source = solutionEntry(run % kSolutionCount + 1);
     fake.dir.write("origine.txt", nineLineForm(source));
 
-    scrambleGrid(platform);
+    scrambleGrid(platform, 1);
 
     ASSERT_TRUE(isValidSolution(readOrigine(fake.dir))) << "run " << run << " from " << source;
   }
@@ -293,7 +293,7 @@ TEST(ScrambleGrid, OrigineIsAKeptFileOnlyInSinglePuzzleMode) {
 
 TEST(ScrambleGrid, MissingOrigineIsFatal) {
   testing::FakePlatform fake;
-  EXPECT_THROW(scrambleGrid(fake.platform), FatalError);
+  EXPECT_THROW(scrambleGrid(fake.platform, 1), FatalError);
 }
 
 }  // namespace
