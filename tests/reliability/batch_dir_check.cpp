@@ -81,6 +81,12 @@ class Checker {
     return true;
   }
 
+  // Whole numbers of eight digits and more come out in exponent form.
+  static bool isConsoleNumber(const std::string& s) {
+    return s.size() >= 3 && (s.front() == ' ' || s.front() == '-') && s.back() == ' ' &&
+           s.find_first_not_of("0123456789.E+-", 1) == s.size() - 1;
+  }
+
   static bool allDigits(const std::string& s, char low) {
     for (const char ch : s)
       if (ch < low || ch > '9') return false;
@@ -168,7 +174,7 @@ class Checker {
     if (!lines) return;  // not yet written at a very early stop
     if (lines->size() != 11) return fault("count.txt", "not 11 lines");
     for (const std::string& line : *lines)
-      if (line != "0" && !isConsoleWholeNumber(line)) fault("count.txt", "bad line [" + line + "]");
+      if (line != "0" && !isConsoleNumber(line)) fault("count.txt", "bad line [" + line + "]");
   }
 
   void checkOrigine() {

@@ -1,0 +1,346 @@
+// The real executable on bad settings, bad source grids and a hostile directory: every case ends
+// with a clear report or a valid batch, and no file is lost or changed beyond what the run did.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "e2e/child_process.hpp"
+#include "reliability/batch_dir_check.hpp"
+#include "reliability/control_text.hpp"
+
+namespace sudoku {
+namespace {
+
+using testing::BatchDirExpectation;
+using testing::ChildProgram;
+using testing::Control;
+using testing::Outcome;
+using testing::RunOptions;
+using testing::TempDir;
+
+// Files of the user's that no run may touch, and results of an earlier run.
+void writeUserFiles(const TempDir& dir) {
+  dir.write("mine.txt", "my own notes\r\n");
+  dir.write("verzam.txt", "an earlier collection\r\n");
+  dir.write("count.txt", "an earlier tally\r\n");
+  dir.write("zamprint.txt", "an earlier print\r\n");
+}
+
+std::map<std::string, std::string> contents(const TempDir& dir) {
+  std::map<std::string, std::string> all;
+  for (const std::string& name : dir.list()) all[name] = dir.read(name);
+  return all;
+}
+
+std::string faultsOf(const TempDir& dir, const BatchDirExpectation& expected) {
+  std::string joined;
+  for (const std::string& fault : testing::batchDirFaults(dir.path(), expected))
+    joined += fault + "\n";
+  return joined;
+}
+
+std::string withoutFinalLineEnd(std::string text) {
+  text.resize(text.size() - 2);
+  return text;
+}
+
+std::string garbage(bool withLineEnds) {
+  std::string bytes;
+  unsigned state = 7;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 1103515245U + 12345U;
+    auto byte = static_cast<char>(state >> 16);
+    if (byte == '\r' || byte == ',') byte = 'x';
+    bytes += (withLineEnds && i % 13 == 0) ? '\r' : byte;
+  }
+  return bytes;
+}
+
+// Refused before anything is written: the directory is exactly as it was.
+TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
+  Control seventeen;
+  std::string seventeenFields = seventeen.text();
+  seventeenFields.resize(seventeenFields.rfind("note 9"));
+  Control lfOnly;
+  lfOnly.lineEnd = "\n";
+  Control maxNotANumber;
+  maxNotANumber.maxGivens = "many";
+  Control targetNegative;
+  targetNegative.targetGivens = " -5 ";
+  Control maxHugeNegative;
+  maxHugeNegative.maxGivens = "-1e30";
+  // The comma ends note 1 early: every later field is read one off, and the shifted run number
+  // reads as 0, single-puzzle mode, which has no origine.txt here.
+  std::string commaInNote = Control{}.text();
+  commaInNote.replace(commaInNote.find("note 1"), 6, "note 1, shifted");
+  Control single;
+  single.runNumber = " 0 ";
+  std::string eightLines = testing::kSolutionGrid;
+  eightLines.resize(eightLines.size() - 11);
+  std::string repeated = testing::kSolutionGrid;
+  repeated[1] = '4';
+  std::string holed = testing::kSolutionGrid;
+  holed[15] = '.';
+
+  const std::string past = "control.txt: read past the end of the file";
+  const std::string below =
+      " is below 17, the fewest givens a puzzle solved by logic alone can have";
+  struct Case {
+    const char* what;
+    std::string control;
+    std::string origine;  // empty: none
+    std::string report;   // the start of the first line on standard error, after "sudoku-batch: "
+  };
+  const Case cases[] = {
+      {"empty", "", "", past},
+      {"17 fields", seventeenFields, "", past},
+      {"binary garbage", garbage(false), "", past},
+      {"binary garbage in lines", garbage(true), "", "control.txt: targetGivens (line 9)" + below},
+      // LF is dropped inside a field, so without CR the whole file is one field.
+      {"LF line ends", lfOnly.text(), "", past},
+      {"maxGivens not a number", maxNotANumber.text(), "",
+       "control.txt: maxGivens (line 7)" + below},
+      {"targetGivens negative", targetNegative.text(), "",
+       "control.txt: targetGivens (line 9)" + below},
+      {"maxGivens hugely negative", maxHugeNegative.text(), "", "control.txt: maxGivens (line 7)"},
+      {"comma in a note", commaInNote, "", "origine.txt: cannot open: No such file or directory"},
+      {"single puzzle, origine.txt missing", single.text(), "",
+       "origine.txt: cannot open: No such file or directory"},
+      {"single puzzle, origine.txt of 8 lines", single.text(), eightLines,
+       "origine.txt: read past the end of the file"},
+      {"single puzzle, repeated digit", single.text(), repeated,
+       "origine.txt: not a valid sudoku solution: row 1 holds the digit 4 twice"},
+      {"single puzzle, empty cell", single.text(), holed,
+       "origine.txt: not a valid sudoku solution: row 2 column 5 is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeUserFiles(dir);
+    dir.write("control.txt", c.control);
+    if (!c.origine.empty()) dir.write("origine.txt", c.origine);
+    const auto before = contents(dir);
+    const Outcome run = testing::runExecutable(dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("sudoku-batch: " + c.report)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(contents(dir), before);
+  }
+}
+
+// Odd but workable settings: the batch runs to its end with the values as read.
+TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
+  struct Case {
+    const char* what;
+    std::string control;
+    Control rewritten;  // control.txt as the program must leave it
+  };
+  auto with = [](auto change) {
+    Control control;
+    change(control);
+    return control;
+  };
+  const Control plain;
+  const Control runTotalZero = with([](Control& c) { c.runTotal = " 0 "; });
+  std::string lastNoteComma = plain.text();
+  lastNoteComma.replace(lastNoteComma.find("note 9"), 6, "note 9, dropped");
+  const Case cases[] = {
+      // Not a number reads as 0: a batch of one.
+      {"runTotal not a number", with([](Control& c) { c.runTotal = "ten"; }).text(), runTotalZero},
+      {"runTotal negative", with([](Control& c) { c.runTotal = "-3"; }).text(),
+       with([](Control& c) { c.runTotal = "-3 "; })},
+      {"runNumber of eight digits", with([](Control& c) { c.runNumber = " 12345678 "; }).text(),
+       with([](Control& c) { c.runNumber = " 12345678 "; })},
+      // Written back as the largest 16-bit number after the first cycle.
+      {"maxGivens huge", with([](Control& c) { c.maxGivens = "1e30"; }).text(),
+       with([](Control& c) { c.maxGivens = " 32767 "; })},
+      {"targetGivens huge", with([](Control& c) { c.targetGivens = " 1E+30 "; }).text(),
+       with([](Control& c) { c.targetGivens = " 1E+30 "; })},
+      {"printMode and puzzleFileMode not numbers", with([](Control& c) {
+                                                     c.printMode = "ask";
+                                                     c.puzzleFileMode = "files";
+                                                   }).text(),
+       with([](Control& c) {
+         c.printMode = " 0 ";
+         c.puzzleFileMode = " 0 ";
+       })},
+      {"CR line ends", with([](Control& c) { c.lineEnd = "\r"; }).text(), plain},
+      {"no final line end", withoutFinalLineEnd(plain.text()), plain},
+      {"comma in the last note", lastNoteComma, plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeUserFiles(dir);
+    dir.write("zamprint.txt", "");  // as a run that was stopped at its print leaves it
+    dir.write("control.txt", c.control);
+    const Outcome run = testing::runExecutable(dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(faultsOf(dir, {c.rewritten.text(), true, true, true}), "");
+    EXPECT_EQ(dir.read("mine.txt"), "my own notes\r\n");
+  }
+}
+
+// A directory this user cannot write: refused at the first write, nothing changed.
+TEST(BadInput, ADirectoryThatCannotBeWrittenIsReportedAndKeepsItsFiles) {
+  TempDir dir;
+  writeUserFiles(dir);
+  dir.write("control.txt", Control{}.text());
+  const auto before = contents(dir);
+  RunOptions options;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    // Root writes anywhere it has permission bits against it: a read-only mount of the
+    // directory, seen by the program alone.
+    const std::string path = dir.path();
+    options.inChild = [path] {
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+          ::mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
+          ::chdir(path.c_str()) != 0)  // the old working directory is still the writable one
+        ::_exit(125);
+    };
+  } else {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  }
+  const Outcome run = testing::runExecutable(dir.path(), options);
+  if (!root) ::chmod(dir.path().c_str(), 0755);
+  if (run.status == 125) GTEST_SKIP() << "no private read-only mount here";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err == "sudoku-batch: verzam.txt: cannot create: Read-only file system\n" ||
+              run.err == "sudoku-batch: verzam.txt: cannot create: Permission denied\n")
+      << run.err;
+  EXPECT_EQ(contents(dir), before);
+}
+
+// A disk that fills up part-way: a small tmpfs in a mount namespace of this test's own, or,
+// where that cannot be had, a file size limit that makes writes fail the same way.
+bool privateMounts() {
+  static const bool made = ::unshare(CLONE_NEWNS) == 0 &&
+                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return made;
+}
+
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, std::size_t bytes) : path_(path) {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      throw std::runtime_error("cannot mount a tmpfs");
+  }
+  ~SmallDisk() { ::umount2(path_.c_str(), MNT_DETACH); }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+ private:
+  std::string path_;
+};
+
+TEST(BadInput, AFullDiskStopsTheRunWithWholeFilesAndNoTemporaryLeft) {
+  const bool tmpfs = privateMounts();
+  // Pages of 4 KiB on the tmpfs, one at least for every file; bytes per file under the limit.
+  const std::vector<std::size_t> sizes =
+      tmpfs ? std::vector<std::size_t>{24u << 10, 40u << 10, 56u << 10}
+            : std::vector<std::size_t>{2000, 6000, 12000};
+  int filled = 0;
+  for (const std::size_t bytes : sizes) {
+    SCOPED_TRACE(bytes);
+    TempDir dir;
+    std::optional<SmallDisk> disk;
+    RunOptions options;
+    if (tmpfs) {
+      disk.emplace(dir.path(), bytes);
+    } else {
+      options.inChild = [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      };
+    }
+    Control control;
+    control.runTotal = " 8 ";
+    dir.write("mine.txt", "my own notes\r\n");
+    dir.write("control.txt", control.text());
+    const Outcome run = testing::runExecutable(dir.path(), options);
+    EXPECT_EQ(dir.read("mine.txt"), "my own notes\r\n");
+    if (run.status == 0) {
+      EXPECT_EQ(faultsOf(dir, {control.text(), true, true, true}), "");
+      continue;
+    }
+    ++filled;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("sudoku-batch: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(tmpfs ? ": No space left on device\n" : ": File too large\n"))
+        << run.err;
+    EXPECT_EQ(faultsOf(dir, {control.text(), true, false, true}), "") << run.err;
+  }
+  EXPECT_GE(filled, 2) << "the disk never filled up";
+}
+
+bool collectsAPuzzle(const TempDir& dir) {
+  return dir.exists("verzam.txt") && dir.read("verzam.txt").find("s\r\n") != std::string::npos;
+}
+
+// Deleted under the running program: the next use of the file ends the run with a report, and
+// the next start finds whole files, or refuses as cleanly.
+TEST(BadInput, AFileDeletedWhileTheProgramRunsEndsItWithAReport) {
+  struct Case {
+    const char* file;
+    std::function<bool(const TempDir&)> deleteWhen;
+    bool singlePuzzle;
+  };
+  const Case cases[] = {
+      // Every step of single-puzzle mode needs its source grid again.
+      {"origine.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, true},
+      // Read at the start of the next optimization, after the next reduction.
+      {"count.txt", collectsAPuzzle, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    Control control;
+    control.runTotal = " 4 ";
+    control.targetGivens = " 30 ";
+    if (c.singlePuzzle) {
+      control.runNumber = " 0 ";
+      dir.write("origine.txt", testing::kSolutionGrid);
+    }
+    dir.write("control.txt", control.text());
+    ChildProgram program(dir.path(), RunOptions{});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!c.deleteWhen(dir) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const bool deleted = ::unlink(dir.pathOf(c.file).c_str()) == 0;
+    const Outcome run = program.finish();
+    ASSERT_FALSE(run.hung);
+    if (!deleted || run.status == 0) GTEST_SKIP() << "the batch was over before the delete";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with(std::string("sudoku-batch: ") + c.file + ": cannot "))
+        << run.err;
+    if (c.singlePuzzle) {
+      const auto before = contents(dir);
+      const Outcome again = testing::runExecutable(dir.path());
+      EXPECT_EQ(again.err, "sudoku-batch: origine.txt: cannot open: No such file or directory\n");
+      EXPECT_EQ(contents(dir), before);
+    } else {
+      EXPECT_EQ(faultsOf(dir, {control.text(), true, false, true}), "");
+      EXPECT_EQ(testing::runExecutable(dir.path()).status, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sudoku
