@@ -106,11 +106,14 @@ void putTerminalBack() {
 }
 
 // Raw input and the hidden cursor again, and a whole new frame; only in the foreground, since a
-// job resumed in the background leaves the terminal to the shell.
+// job resumed in the background leaves the terminal to the shell. A terminal that is not the
+// controlling one has no foreground to ask about.
 void takeTerminalAgain() {
   gRedraws = gRedraws + 1;
   const int fd = gExit.inputFd >= 0 ? gExit.inputFd : gExit.outputFd;
-  if (fd < 0 || ::tcgetpgrp(fd) != ::getpgrp()) return;
+  if (fd < 0) return;
+  const pid_t foreground = ::tcgetpgrp(fd);
+  if (foreground != -1 && foreground != ::getpgrp()) return;
   if (gExit.inputFd >= 0) ::tcsetattr(gExit.inputFd, TCSANOW, &gExit.raw);
   if (gExit.outputFd >= 0 && gExit.cursorHidden != 0)
     writeFromHandler(kHideCursor.data(), kHideCursor.size());

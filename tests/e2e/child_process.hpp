@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -120,10 +121,11 @@ class ChildProgram {
     keys_ = -1;
   }
 
-  // Collects output until `text` has shown up on standard output (or the terminal).
-  bool outputShows(std::string_view text, int timeoutMs = 60000) {
+  // Collects output until `text` has shown up on standard output (or the terminal), at `from`
+  // or later.
+  bool outputShows(std::string_view text, std::size_t from = 0, int timeoutMs = 60000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (shown().find(text) == std::string::npos) {
+    while (shown().find(text, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !collect(200)) return false;
     }
     return true;
