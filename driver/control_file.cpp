@@ -1,5 +1,8 @@
 #include "driver/control_file.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "driver/fields.hpp"
 #include "driver/number_format.hpp"
 
@@ -26,12 +29,27 @@ void readValue(FieldReader& reader, std::string& value) {
   value = readTextField(reader);
 }
 
+// Held in single precision: a value beyond its range is held as the largest there is, which
+// is written and read back as itself (infinity would be written as text that reads as 0).
 void readValue(FieldReader& reader, float& value) {
-  value = static_cast<float>(readNumberField(reader));
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  value = static_cast<float>(std::clamp(readNumberField(reader), -kLargest, kLargest));
 }
 
+// A text read from a quoted field can hold a comma, a line end, a TAB or leading blanks; written
+// as it is, the next read would split it and shift every later field, so it goes back quoted.
+// A text with a quote in it came from an unquoted field (dropped TABs can leave it starting with
+// blanks or a quote): a leading TAB, dropped again on reading, keeps its start.
 void appendValue(std::string& content, const std::string& value) {
-  appendLine(content, value);
+  const bool plain = value.find_first_of(",\r\n\t") == std::string::npos &&
+                     !value.starts_with(' ') && !value.starts_with('"');
+  if (plain) {
+    appendLine(content, value);
+  } else if (value.find('"') == std::string::npos) {
+    appendLine(content, '"' + value + '"');
+  } else {
+    appendLine(content, '\t' + value);
+  }
 }
 
 void appendValue(std::string& content, float value) {
@@ -57,7 +75,7 @@ void writeControlSettings(Files& files, const ControlSettings& settings) {
   std::size_t note = 0;
   forEachValueLine(settings, [&](const auto& value) {
     appendValue(content, value);
-    appendLine(content, settings.notes[note++]);
+    appendValue(content, settings.notes[note++]);
   });
   files.replace(kControlFile, content, Durability::Kept);
 }
