@@ -1,0 +1,28 @@
+// control.txt of any content: read it, and when it reads, write it back and read that. A file
+// the program wrote must read back as what it wrote, or the settings would drift at every
+// rewrite, a phase at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "driver/control_file.hpp"
+#include "memory_files.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  sudoku::fuzz::MemoryFiles files;
+  files.replace(sudoku::kControlFile, std::string(reinterpret_cast<const char*>(data), size),
+                sudoku::Durability::Kept);
+  sudoku::ControlSettings settings;
+  try {
+    settings = sudoku::readControlSettings(files);
+  } catch (const sudoku::FatalError&) {
+    return 0;  // fewer than 18 fields: the one way a control file is refused
+  }
+  sudoku::writeControlSettings(files, settings);
+  const std::string written = files.read(sudoku::kControlFile);
+  sudoku::writeControlSettings(files, sudoku::readControlSettings(files));
+  if (files.read(sudoku::kControlFile) != written) std::abort();
+  return 0;
+}
