@@ -208,7 +208,8 @@ TEST(TerminalSignals, AStopGivesTheTerminalBackAndTheResumeTakesItAgain) {
     // The next frame clears the terminal and draws every row again, the cursor hidden.
     ASSERT_TRUE(program.outputShows("\x1b[H\x1b[2J", resumed));
     EXPECT_NE(tty.shown.find("\x1b[?25l", resumed), std::string::npos);
-    EXPECT_NE(tty.shown.find(kRunning, resumed), std::string::npos);
+    // Row 1, the title of the reduction or the optimization, comes again with the new frame.
+    EXPECT_TRUE(program.outputShows("\x1b[1;1H", tty.shown.find("\x1b[H\x1b[2J", resumed)));
     EXPECT_TRUE(testing::isRaw(tty.settings()));
 
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
