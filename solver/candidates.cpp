@@ -1,74 +1,89 @@
 // The bookkeeping at the start of every pass: candidates from the placed values, then texts.
 
 #include <algorithm>
+#include <cstring>
 
 #include "solver/digit_masks.hpp"
 
 namespace sudoku {
 namespace {
 
-std::uint16_t valueBit(std::int16_t v) {
-  return isDigit(v) ? digitBit(v) : 0;
-}
-
-struct PlacedDigits {
-  std::uint16_t row[10]{};
-  std::uint16_t column[10]{};
-  std::uint16_t box[10][10]{};  // by the first row and first column of the box
-};
-
-PlacedDigits placedDigits(const CellTable& table) {
-  PlacedDigits placed;
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      const std::uint16_t bit = valueBit(value(table, r, c));
-      placed.row[r] |= bit;
-      placed.column[c] |= bit;
-      placed.box[3 * ((r - 1) / 3) + 1][3 * ((c - 1) / 3) + 1] |= bit;
-    }
-  }
-  return placed;
-}
-
-// The digits placed in the box that the cell's own bounds describe.
-std::uint16_t boxDigits(const CellTable& table, const PlacedDigits& placed, int r, int c) {
+// The digits placed in the box that the cell's own bounds describe. Row 0 and column 0 are
+// outside the grid: only the table holds their entries.
+std::uint16_t boxDigits(const PassGrid& grid, const CellTable& table, int k) {
+  const int r = rowOf(k);
+  const int c = columnOf(k);
+  if (hasOwnBoxBounds(table, r, c)) return grid.boxDigits[kUnits.boxOf[k]];
   const auto& layers = table.entry[r][c];
   const int rowFirst = layers[kBoxRowFirstLayer][0];
   const int rowLast = layers[kBoxRowLastLayer][0];
   const int colFirst = layers[kBoxColFirstLayer][0];
   const int colLast = layers[kBoxColLastLayer][0];
-  const bool standard = rowFirst % 3 == 1 && colFirst % 3 == 1 && isDigit(rowFirst) &&
-                        isDigit(colFirst) && rowLast == rowFirst + 2 && colLast == colFirst + 2;
-  if (standard) return placed.box[rowFirst][colFirst];
-  // Bounds that setBoxBounds did not write: scan the rectangle they name.
   std::uint16_t digits = 0;
   for (int j = std::max(colFirst, 0); j <= std::min(colLast, 9); ++j) {
     for (int i = std::max(rowFirst, 0); i <= std::min(rowLast, 9); ++i) {
-      digits |= valueBit(value(table, i, j));
+      digits |= valueBit(i == 0 || j == 0 ? value(table, i, j) : grid.value[cellIndex(i, j)]);
     }
   }
   return digits;
 }
 
-// No value changes while candidates are computed, so every cell can be judged from masks
-// built once. A cell with a value keeps its candidates unless `clearValued`.
-void computeCells(CellTable& table, CandidateMasks& masks, bool clearValued) {
-  const PlacedDigits placed = placedDigits(table);
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      if (value(table, r, c) != 0) {
-        if (clearValued) clearCellCandidates(table, r, c);
-        masks.of[r][c] = clearValued ? std::uint16_t{0} : candidateMask(table, r, c);
-        continue;
-      }
-      const unsigned seen = placed.row[r] | placed.column[c] | boxDigits(table, placed, r, c);
-      masks.of[r][c] = static_cast<std::uint16_t>(~seen & kAllDigits);
-      writeCandidates(table, r, c, masks.of[r][c]);
+}  // namespace
+
+void countPlacedDigits(PassGrid& grid) {
+  std::uint16_t boxes[9]{};
+  int open = 0;
+  for (int r = 0; r < 9; ++r) {
+    std::uint16_t row = 0;
+    for (int c = 0; c < 9; ++c) {
+      const int k = 9 * r + c;
+      const std::uint16_t bit = valueBit(grid.value[k]);
+      row |= bit;
+      grid.columnDigits[c] = static_cast<std::uint16_t>((r == 0 ? 0 : grid.columnDigits[c]) | bit);
+      boxes[3 * (r / 3) + c / 3] |= bit;
+      grid.open[open] = static_cast<std::uint8_t>(k);
+      open += grid.value[k] == 0;
     }
+    grid.rowDigits[r] = row;
   }
+  std::memcpy(grid.boxDigits, boxes, sizeof boxes);
+  grid.openCount = open;
 }
 
-}  // namespace
+PassGrid passGridOf(const CellTable& table) {
+  PassGrid grid;
+  for (int k = 0; k < kCells; ++k) {
+    const int r = rowOf(k);
+    const int c = columnOf(k);
+    grid.value[k] = value(table, r, c);
+    grid.candidates[k] = candidateMask(table, r, c);
+    grid.marks[k] = pairMarkMask(table, r, c);
+  }
+  countPlacedDigits(grid);
+  // A table's valued cells may hold candidates: the steps on a table look at every cell.
+  grid.openCount = kCells;
+  for (int k = 0; k < kCells; ++k) grid.open[k] = static_cast<std::uint8_t>(k);
+  return grid;
+}
+
+// No value changes while candidates are computed, so every cell is judged from the digits
+// placed in its units. Cells with a value get none and are open no longer.
+void recomputeCandidates(PassGrid& grid, const CellTable* bounds) {
+  int stillOpen = 0;
+  for (int i = 0; i < grid.openCount; ++i) {
+    const int k = grid.open[i];
+    if (grid.value[k] != 0) {
+      grid.candidates[k] = 0;
+      continue;
+    }
+    const unsigned box =
+        bounds == nullptr ? grid.boxDigits[kUnits.boxOf[k]] : boxDigits(grid, *bounds, k);
+    const unsigned seen = grid.rowDigits[k / 9] | grid.columnDigits[k % 9] | box;
+    grid.candidates[k] = static_cast<std::uint16_t>(~seen & kAllDigits);
+    grid.open[stillOpen++] = static_cast<std::uint8_t>(k);
+  }
+  grid.openCount = stillOpen;
+}
 
 void clearCandidates(CellTable& table) {
   for (int r = 1; r <= 9; ++r) {
@@ -76,13 +91,13 @@ void clearCandidates(CellTable& table) {
   }
 }
 
+// Cells with a value are skipped: their candidates stay as they are.
 void computeCandidates(CellTable& table) {
-  CandidateMasks masks;
-  computeCells(table, masks, false);
-}
-
-void recomputeCandidates(CellTable& table, CandidateMasks& masks) {
-  computeCells(table, masks, true);
+  PassGrid grid = passGridOf(table);
+  recomputeCandidates(grid, &table);
+  for (int k = 0; k < kCells; ++k) {
+    if (grid.value[k] == 0) writeCandidates(table, rowOf(k), columnOf(k), grid.candidates[k]);
+  }
 }
 
 void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates) {
@@ -99,6 +114,7 @@ void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candid
 }
 
 void rebuildCandidateTexts(Solver& solver) {
+  solver.written.known = false;
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
       writeCellText(solver.texts[r][c], value(solver.cells, r, c),

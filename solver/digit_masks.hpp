@@ -1,8 +1,10 @@
 #pragma once
 
-// Digit sets as 9-bit masks, bit d-1 for digit d, and the cell fields read or written as masks.
-// Inside the solver only: the table stays the record, masks are how a pass goes through it.
+// Digit sets as 9-bit masks, bit d-1 for digit d, and the puzzle as a solve goes through it.
+// Inside the solver only: the table stays the record, the pass grid is how a pass goes through
+// it. Cells are numbered k = 9 (r-1) + (c-1), 0..80, in row-by-row order.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,28 +13,8 @@
 
 namespace sudoku {
 
-// One cell of a unit, as the searches list a unit's nine cells in their order.
-struct CellAt {
-  int r;
-  int c;
-};
-
 inline constexpr std::uint16_t kAllDigits = 0x1ff;
-
-// The candidates of every cell as masks by [r][c], kept equal to the table during a pass.
-struct CandidateMasks {
-  std::uint16_t of[10][10];
-};
-
-// The nine boxes as the passes take them: box rows 1-3, 4-6, 7-9 outer, box columns inner.
-template <class F>
-void forEachBox(F&& visit) {
-  for (int rowFirst = 1; rowFirst <= 7; rowFirst += 3) {
-    for (int colFirst = 1; colFirst <= 7; colFirst += 3) {
-      visit(rowFirst, rowFirst + 2, colFirst, colFirst + 2);
-    }
-  }
-}
+inline constexpr int kCells = 81;
 
 inline constexpr std::uint16_t digitBit(int d) {
   return static_cast<std::uint16_t>(1u << (d - 1));
@@ -44,6 +26,111 @@ inline constexpr bool isDigit(int d) {
 inline int highestDigit(std::uint16_t mask) {
   return std::bit_width(mask);
 }
+// The bit of a cell value, none for a value that is not a digit.
+inline std::uint16_t valueBit(std::int16_t v) {
+  return isDigit(v) ? digitBit(v) : std::uint16_t{0};
+}
+
+inline constexpr int cellIndex(int r, int c) {
+  return 9 * (r - 1) + (c - 1);
+}
+inline constexpr int rowOf(int k) {
+  return k / 9 + 1;
+}
+inline constexpr int columnOf(int k) {
+  return k % 9 + 1;
+}
+
+// One unit: its nine cells in the order the searches take them.
+using UnitCells = std::array<std::uint8_t, 9>;
+
+// The 27 units: rows 1..9, columns 1..9, then the boxes with box rows 1-3, 4-6, 7-9 outer and
+// box columns inner, each box's cells row by row.
+struct Units {
+  UnitCells row[9];
+  UnitCells column[9];
+  UnitCells box[9];
+  std::uint8_t boxOf[kCells];  // the box of each cell, 0..8 in the order above
+};
+
+inline constexpr Units kUnits = [] {
+  Units units{};
+  for (int k = 0; k < kCells; ++k) {
+    const int r = k / 9;
+    const int c = k % 9;
+    const int b = 3 * (r / 3) + c / 3;
+    units.row[r][static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(k);
+    units.column[c][static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(k);
+    units.box[b][static_cast<std::size_t>(3 * (r % 3) + c % 3)] = static_cast<std::uint8_t>(k);
+    units.boxOf[k] = static_cast<std::uint8_t>(b);
+  }
+  return units;
+}();
+
+// The nine boxes as the passes take them, by their bounds.
+template <class F>
+void forEachBox(F&& visit) {
+  for (int rowFirst = 1; rowFirst <= 7; rowFirst += 3) {
+    for (int colFirst = 1; colFirst <= 7; colFirst += 3) {
+      visit(rowFirst, rowFirst + 2, colFirst, colFirst + 2);
+    }
+  }
+}
+
+// The cells of the rectangle rowFirst..rowLast x colFirst..colLast, row by row, as a unit.
+inline UnitCells boxCells(int rowFirst, int rowLast, int colFirst, int colLast) {
+  UnitCells cells{};
+  std::size_t k = 0;
+  for (int r = rowFirst; r <= rowLast; ++r) {
+    for (int c = colFirst; c <= colLast && k < cells.size(); ++c) {
+      cells[k++] = static_cast<std::uint8_t>(cellIndex(r, c));
+    }
+  }
+  return cells;
+}
+
+// Every cell's value, candidates and pair marks, as one solve's passes work on them, the digits
+// placed in each unit, and the cells that may still be empty: a cell with a value has no
+// candidates (a naked single's until the next recompute), so the passes look at these only.
+struct PassGrid {
+  std::int16_t value[kCells];
+  std::uint16_t candidates[kCells];
+  std::uint16_t marks[kCells];  // digits that a naked pair excluded during this solve
+  std::uint16_t rowDigits[9];
+  std::uint16_t columnDigits[9];
+  std::uint16_t boxDigits[9];
+  std::uint8_t open[kCells];  // ascending
+  int openCount;
+};
+
+// Sets the digits placed in each unit and the open cells from the values.
+void countPlacedDigits(PassGrid& grid);
+
+// A placement: the value, and its digit among those placed in the cell's units.
+inline void place(PassGrid& grid, int k, int d) {
+  grid.value[k] = static_cast<std::int16_t>(d);
+  const std::uint16_t bit = digitBit(d);
+  grid.rowDigits[k / 9] |= bit;
+  grid.columnDigits[k % 9] |= bit;
+  grid.boxDigits[kUnits.boxOf[k]] |= bit;
+}
+
+inline bool exactlyOneDigit(unsigned mask) {
+  return mask != 0 && (mask & (mask - 1)) == 0;
+}
+inline bool exactlyTwoDigits(unsigned mask) {
+  const unsigned rest = mask & (mask - 1);
+  return rest != 0 && (rest & (rest - 1)) == 0;
+}
+
+// True when the cell's box bounds are those setBoxBounds writes: its own box.
+inline bool hasOwnBoxBounds(const CellTable& table, int r, int c) {
+  const auto& layers = table.entry[r][c];
+  const int rowFirst = 3 * ((r - 1) / 3) + 1;
+  const int colFirst = 3 * ((c - 1) / 3) + 1;
+  return layers[kBoxRowFirstLayer][0] == rowFirst && layers[kBoxRowLastLayer][0] == rowFirst + 2 &&
+         layers[kBoxColFirstLayer][0] == colFirst && layers[kBoxColLastLayer][0] == colFirst + 2;
+}
 
 // The digits whose candidate entry is set: a candidate holds 0 or its own digit.
 inline std::uint16_t candidateMask(const CellTable& table, int r, int c) {
@@ -53,14 +140,6 @@ inline std::uint16_t candidateMask(const CellTable& table, int r, int c) {
     mask |= static_cast<unsigned>(layers[d][0] != 0) << (d - 1);
   }
   return static_cast<std::uint16_t>(mask);
-}
-
-inline CandidateMasks candidateMasks(const CellTable& table) {
-  CandidateMasks masks{};
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) masks.of[r][c] = candidateMask(table, r, c);
-  }
-  return masks;
 }
 
 inline void writeCandidates(CellTable& table, int r, int c, std::uint16_t mask) {
@@ -86,20 +165,50 @@ inline std::uint16_t pairMarkMask(const CellTable& table, int r, int c) {
   return static_cast<std::uint16_t>(mask);
 }
 
-// The steps of a pass on the pass's masks. The named operations are these run on masks read
-// from the table; solve runs them on masks it keeps through the pass.
+// Sets the entries of the digits in `mask` to their digit.
+inline void writePairMarks(CellTable& table, int r, int c, std::uint16_t mask) {
+  for (unsigned digits = mask; digits != 0; digits &= digits - 1) {
+    const int d = 1 + std::countr_zero(digits);
+    pairMark(table, r, c, d) = static_cast<std::int16_t>(d);
+  }
+}
 
-// clearCandidates followed by computeCandidates, in one sweep; `masks` receives the result.
-void recomputeCandidates(CellTable& table, CandidateMasks& masks);
-void hiddenSinglesInRows(CellTable& table, CandidateMasks& masks);
-void hiddenSinglesInColumns(CellTable& table, CandidateMasks& masks);
-void hiddenSinglesInBox(CellTable& table, CandidateMasks& masks, int rowFirst, int rowLast,
-                        int colFirst, int colLast);
-// Per cell: applyPairMarks, then its text as rebuildCandidateTexts makes it, then the
-// naked-single test of placeNakedSingles. Each touches only its own cell, so running the three
-// cell by cell gives what running each over all cells gives.
-std::uint16_t applyCellPairMarks(CellTable& table, int r, int c, std::uint16_t candidates);
+// The values, candidates and marks of the table's 81 cells.
+PassGrid passGridOf(const CellTable& table);
+
+// The steps of a pass on the pass grid. The named operations on the tables are these, run on a
+// pass grid read from the tables.
+
+// clearCandidates followed by computeCandidates: empty cells get the digits that their row,
+// column and box leave, cells with a value none. The boxes are the standard ones, or those that
+// the table's bounds describe when `bounds` is given.
+void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
+void hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9);
+// applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
+// each touches only its own cell, so this gives what running each over all cells gives. Returns
+// placedCount.
+int settleCells(PassGrid& grid);
+// The key of a text as the pair searches compare texts: equal pair texts give equal keys, and
+// every other text gets 0, which never pairs and differs from every pair. From the pass grid,
+// the key of a bivalue empty cell is its candidate mask.
+using PairKeys = std::array<std::uint16_t, kCells>;
+PairKeys pairKeysOf(const PassGrid& grid);
+// The digits of a key, as the pair searches mark them.
+using PairDigits = std::uint16_t (*)(std::uint16_t key);
+void nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+                                  const UnitCells& cells, PairDigits digitsOf);
+void nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+                                 const UnitCells& cells, PairDigits digitsOf);
+
+// The text of a cell, as one number: cells whose texts are equal, and only those, have equal
+// keys. 0 is the empty text.
+inline std::uint32_t textKey(std::int16_t value, std::uint16_t candidates) {
+  return value != 0 ? 0x10000u | static_cast<std::uint16_t>(value) : candidates;
+}
 void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates);
-bool placeCellNakedSingle(CellTable& table, int r, int c, std::uint16_t candidates);
+
+// True when the tables hold exactly what solver.written says, and nothing beyond it; for the
+// checks of debug builds.
+bool tablesMatchWritten(const Solver& solver);
 
 }  // namespace sudoku

@@ -6,109 +6,119 @@
 namespace sudoku {
 namespace {
 
-// A two-character text as one number, so equal pair texts give equal keys. Any other text gets
-// 0: it can never be a pair, and it always differs from a pair text.
-using PairKey = std::uint16_t;
-
-PairKey pairKey(const CandidateText& text) {
+// A two-character text as its two characters.
+std::uint16_t textPairKey(const CandidateText& text) {
   if (text.length != 2) return 0;
-  return static_cast<PairKey>(static_cast<unsigned char>(text.chars[0]) << 8 |
-                              static_cast<unsigned char>(text.chars[1]));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text.chars[0]) << 8 |
+                                    static_cast<unsigned char>(text.chars[1]));
 }
 
-void markDigit(CellTable& table, const CellAt& cell, int d) {
-  if (isDigit(d)) pairMark(table, cell.r, cell.c, d) = static_cast<std::int16_t>(d);
+std::uint16_t digitBitOfCharacter(int ch) {
+  return isDigit(ch - '0') ? digitBit(ch - '0') : std::uint16_t{0};
 }
 
-// Marks the pair's two digits in every cell of the unit whose text differs from the pair's.
-void markPair(Solver& solver, const CellAt (&cells)[9], const PairKey (&keys)[9], PairKey pair) {
-  const int pairFirst = (pair >> 8) - '0';
-  const int pairSecond = (pair & 0xff) - '0';
-  for (int k = 0; k < 9; ++k) {
-    if (keys[k] == pair) continue;
-    markDigit(solver.cells, cells[k], pairFirst);
-    markDigit(solver.cells, cells[k], pairSecond);
+std::uint16_t digitsOfTextKey(std::uint16_t key) {
+  return static_cast<std::uint16_t>(digitBitOfCharacter(key >> 8) |
+                                    digitBitOfCharacter(key & 0xff));
+}
+
+// Marks the pair's digits in every cell of the unit whose text differs from the pair's.
+void markPair(const PairKeys& keys, std::uint16_t (&marks)[kCells], const UnitCells& cells,
+              std::uint16_t pair, std::uint16_t digits) {
+  for (const std::uint8_t k : cells) {
+    if (keys[k] != pair) marks[k] = static_cast<std::uint16_t>(marks[k] | digits);
   }
 }
 
-struct UnitKeys {
-  CellAt cells[9];
-  PairKey keys[9];
-};
-
-// Rows and columns mark every pair they hold: marks only accumulate, so the order in which the
-// search meets its pairs does not matter, only which pairs there are.
-void markEveryPair(Solver& solver, const UnitKeys& unit) {
-  for (int i = 0; i < 8; ++i) {
-    const PairKey key = unit.keys[i];
-    if (key == 0) continue;
-    bool seenBefore = false;
-    for (int j = 0; j < i && !seenBefore; ++j) seenBefore = unit.keys[j] == key;
-    bool seenAfter = false;
-    for (int j = i + 1; j < 9 && !seenAfter; ++j) seenAfter = unit.keys[j] == key;
-    if (seenAfter && !seenBefore) markPair(solver, unit.cells, unit.keys, key);
-  }
+// Runs a search on keys read from the texts and sets the marks it makes in the table.
+template <class Search>
+void searchTexts(Solver& solver, Search search) {
+  solver.written.known = false;
+  PairKeys keys{};
+  for (int k = 0; k < kCells; ++k) keys[k] = textPairKey(solver.texts[rowOf(k)][columnOf(k)]);
+  std::uint16_t marks[kCells]{};
+  search(keys, marks);
+  for (int k = 0; k < kCells; ++k) writePairMarks(solver.cells, rowOf(k), columnOf(k), marks[k]);
 }
 
 }  // namespace
 
-std::uint16_t applyCellPairMarks(CellTable& table, int r, int c, std::uint16_t candidates) {
-  if (candidates == 0) return 0;  // marks on a cell without candidates change nothing
-  const unsigned removed = candidates & pairMarkMask(table, r, c);
-  for (unsigned digits = removed; digits != 0; digits &= digits - 1) {
-    candidate(table, r, c, 1 + std::countr_zero(digits)) = 0;
+PairKeys pairKeysOf(const PassGrid& grid) {
+  PairKeys keys{};
+  for (int i = 0; i < grid.openCount; ++i) {
+    const int k = grid.open[i];
+    const std::uint16_t candidates = grid.candidates[k];
+    if (grid.value[k] == 0 && exactlyTwoDigits(candidates)) keys[k] = candidates;
   }
-  return static_cast<std::uint16_t>(candidates & ~removed);
+  return keys;
 }
 
-void applyPairMarks(CellTable& table) {
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) applyCellPairMarks(table, r, c, candidateMask(table, r, c));
+// Rows and columns mark every pair they hold: marks only accumulate, so the order in which the
+// search meets its pairs does not matter, only which pairs there are.
+void nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+                                  const UnitCells& cells, PairDigits digitsOf) {
+  // Most units hold fewer than two cells that could pair: only those are compared.
+  std::uint16_t unitKeys[9];
+  std::size_t count = 0;
+  for (const std::uint8_t k : cells) {
+    if (keys[k] != 0) unitKeys[count++] = keys[k];
   }
-}
-
-void nakedPairsInRows(Solver& solver) {
-  for (int r = 1; r <= 9; ++r) {
-    UnitKeys unit;
-    for (int k = 0; k < 9; ++k) {
-      unit.cells[k] = {r, k + 1};
-      unit.keys[k] = pairKey(solver.texts[r][k + 1]);
-    }
-    markEveryPair(solver, unit);
-  }
-}
-
-void nakedPairsInColumns(Solver& solver) {
-  for (int c = 1; c <= 9; ++c) {
-    UnitKeys unit;
-    for (int k = 0; k < 9; ++k) {
-      unit.cells[k] = {k + 1, c};
-      unit.keys[k] = pairKey(solver.texts[k + 1][c]);
-    }
-    markEveryPair(solver, unit);
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const std::uint16_t key = unitKeys[i];
+    bool seenBefore = false;
+    for (std::size_t j = 0; j < i && !seenBefore; ++j) seenBefore = unitKeys[j] == key;
+    bool seenAfter = false;
+    for (std::size_t j = i + 1; j < count && !seenAfter; ++j) seenAfter = unitKeys[j] == key;
+    if (seenAfter && !seenBefore) markPair(keys, marks, cells, key, digitsOf(key));
   }
 }
 
-void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast) {
-  UnitKeys unit;
-  int k = 0;
-  for (int r = rowFirst; r <= rowLast; ++r) {
-    for (int c = colFirst; c <= colLast; ++c, ++k) {
-      unit.cells[k] = {r, c};
-      unit.keys[k] = pairKey(solver.texts[r][c]);
-    }
-  }
-  // A box marks one pair only: the last match of its i < j search, which is the pair whose
-  // first cell comes latest.
-  for (int i = 7; i >= 0; --i) {
-    if (unit.keys[i] == 0) continue;
-    for (int j = i + 1; j < 9; ++j) {
-      if (unit.keys[j] == unit.keys[i]) {
-        markPair(solver, unit.cells, unit.keys, unit.keys[i]);
+// A box marks one pair only: the last match of its i < j search, which is the pair whose first
+// cell comes latest.
+void nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+                                 const UnitCells& cells, PairDigits digitsOf) {
+  for (std::size_t i = 8; i-- > 0;) {
+    const std::uint16_t key = keys[cells[i]];
+    if (key == 0) continue;
+    for (std::size_t j = i + 1; j < 9; ++j) {
+      if (keys[cells[j]] == key) {
+        markPair(keys, marks, cells, key, digitsOf(key));
         return;
       }
     }
   }
+}
+
+void applyPairMarks(CellTable& table) {
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const unsigned removed = candidateMask(table, r, c) & pairMarkMask(table, r, c);
+      for (unsigned digits = removed; digits != 0; digits &= digits - 1) {
+        candidate(table, r, c, 1 + std::countr_zero(digits)) = 0;
+      }
+    }
+  }
+}
+
+void nakedPairsInRows(Solver& solver) {
+  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+    for (const UnitCells& row : kUnits.row)
+      nakedPairsInUnitMarkingEvery(keys, marks, row, digitsOfTextKey);
+  });
+}
+
+void nakedPairsInColumns(Solver& solver) {
+  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+    for (const UnitCells& column : kUnits.column)
+      nakedPairsInUnitMarkingEvery(keys, marks, column, digitsOfTextKey);
+  });
+}
+
+void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast) {
+  const UnitCells cells = boxCells(rowFirst, rowLast, colFirst, colLast);
+  searchTexts(solver, [&](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+    nakedPairsInUnitMarkingLast(keys, marks, cells, digitsOfTextKey);
+  });
 }
 
 }  // namespace sudoku

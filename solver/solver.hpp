@@ -49,10 +49,23 @@ struct SolverState {
   int checkFailed = 0;
 };
 
+// What the tables hold beyond zero as prepareSolve and solve last wrote them, cell (r, c) at
+// 9 (r-1) + (c-1): the next load clears only that, and a solve writes only what changes. It
+// holds while no other code writes the tables (values aside); the single steps below that take
+// a Solver forget it, and so must any code that writes the tables by hand. Unknown, the next
+// load clears every entry.
+struct WrittenTables {
+  bool known = false;
+  std::uint16_t candidates[81]{};  // digits whose candidate entry holds the digit
+  std::uint16_t marks[81]{};       // digits whose pair mark holds the digit
+  std::uint32_t texts[81]{};       // each cell's text, as a key of its value or candidates
+};
+
 struct Solver {
   CellTable cells{};
   CandidateText texts[10][10]{};
   SolverState state{};
+  WrittenTables written{};
 };
 
 // A non-owning reference to the driver's progress hook: calling it never allocates.
@@ -115,7 +128,9 @@ void countFilledCells(Solver& solver);   // sets state.filledCount
 void checkSolution(Solver& solver);      // sets state.checkFailed: 0 for a full, valid grid
 
 // Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
-// showProgress is called once per counted pass.
+// The tables must be as prepareSolve left them, values aside. showProgress is called once per
+// counted pass, with the tables and texts as that pass left them; passes that naked singles
+// restart are not shown, and their work reaches the tables with the next counted pass.
 SolveOutcome solve(Solver& solver, ProgressHook showProgress);
 void resetPassCount(SolverState& state);
 
