@@ -50,9 +50,14 @@ void finishField(FieldReader& reader) {
 // Collects characters up to one that `ends` the field; LF and TAB on the way are dropped.
 template <class Ends>
 std::string collectUnquoted(FieldReader& reader, Ends ends) {
-  std::string field;
+  const std::size_t start = reader.position;
+  bool dropped = false;
   for (; !atEndOfFile(reader) && !ends(current(reader)); ++reader.position)
-    if (current(reader) != kLF && current(reader) != kTab) field += current(reader);
+    dropped = dropped || current(reader) == kLF || current(reader) == kTab;
+  if (!dropped) return reader.text.substr(start, reader.position - start);
+  std::string field;
+  for (std::size_t i = start; i < reader.position; ++i)
+    if (reader.text[i] != kLF && reader.text[i] != kTab) field += reader.text[i];
   return field;
 }
 
@@ -96,6 +101,12 @@ double parseNumber(std::string_view text) {
 
 FieldReader openFieldReader(Files& files, std::string_view name) {
   return FieldReader{std::string(name), files.read(name), 0};
+}
+
+void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name) {
+  reader.name.assign(name);
+  files.readInto(name, reader.text);
+  reader.position = 0;
 }
 
 std::string readTextField(FieldReader& reader) {

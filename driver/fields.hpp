@@ -16,6 +16,8 @@ struct FieldReader {
 };
 
 FieldReader openFieldReader(Files& files, std::string_view name);
+// The same into a reader that is read again and again: its buffers are kept.
+void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name);
 
 // Reads one text field; FatalError when no character is left.
 std::string readTextField(FieldReader& reader);

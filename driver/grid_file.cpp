@@ -1,14 +1,18 @@
 #include "driver/grid_file.hpp"
 
-#include "driver/fields.hpp"
 #include "driver/number_format.hpp"
 
 namespace sudoku {
 
 GridLines readGridLines(Files& files, std::string_view name) {
-  FieldReader reader = openFieldReader(files, name);
+  GridFileBuffers buffers;
+  return readGridLines(buffers, files, name);
+}
+
+GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name) {
+  reopenFieldReader(buffers.reader, files, name);
   GridLines lines;
-  for (std::string& line : lines) line = readTextField(reader);
+  for (std::string& line : lines) line = readTextField(buffers.reader);
   return lines;
 }
 
@@ -28,23 +32,40 @@ Grid readGridFile(Files& files, std::string_view name) {
   return gridFromLines(readGridLines(files, name));
 }
 
-std::string gridFileText(const Grid& grid) {
-  std::string text;
-  text.reserve(9 * 11);
+void appendGridFileText(std::string& text, const Grid& grid) {
   for (std::size_t r = 1; r <= 9; ++r) {
     for (std::size_t c = 1; c <= 9; ++c) text += static_cast<char>('0' + grid[r][c]);
     text += kLineEnd;
   }
+}
+
+std::string gridFileText(const Grid& grid) {
+  std::string text;
+  text.reserve(9 * 11);
+  appendGridFileText(text, grid);
   return text;
+}
+
+void appendGridNumberRows(std::string& text, const Grid& grid) {
+  for (std::size_t r = 1; r <= 9; ++r) {
+    for (std::size_t c = 1; c <= 9; ++c) {
+      const std::int16_t cell = grid[r][c];
+      // A cell's digit is nearly every number written: its form is known.
+      if (cell >= 0 && cell <= 9) {
+        const char digit[3] = {' ', static_cast<char>('0' + cell), ' '};
+        text.append(digit, sizeof digit);
+      } else {
+        text += consoleNumber(cell).view();
+      }
+    }
+    text += kLineEnd;
+  }
 }
 
 std::string gridNumberRows(const Grid& grid) {
   std::string text;
   text.reserve(9 * 29);
-  for (std::size_t r = 1; r <= 9; ++r) {
-    for (std::size_t c = 1; c <= 9; ++c) text += formatConsoleNumber(grid[r][c]);
-    text += kLineEnd;
-  }
+  appendGridNumberRows(text, grid);
   return text;
 }
 
@@ -52,20 +73,39 @@ void writeGridFile(Files& files, std::string_view name, const Grid& grid, Durabi
   files.replace(name, gridFileText(grid), durability);
 }
 
-void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& grid) {
-  std::string text = gridFileText(grid);
+void writeGridFileWithTrailer(GridFileBuffers& buffers, Files& files, std::string_view name,
+                              const Grid& grid) {
+  std::string& text = buffers.text;
+  text.clear();
+  appendGridFileText(text, grid);
   appendLine(text, "");
   appendLine(text, name);
-  text += gridNumberRows(grid);
+  appendGridNumberRows(text, grid);
   // Only the working files qsolv.txt and best.txt carry a trailer.
   files.replace(name, text, Durability::Working);
 }
 
+void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& grid) {
+  GridFileBuffers buffers;
+  writeGridFileWithTrailer(buffers, files, name, grid);
+}
+
+void writeGridLines(GridFileBuffers& buffers, Files& files, std::string_view name,
+                    const GridLines& lines, Durability durability) {
+  buffers.text.clear();
+  for (const std::string& line : lines) appendLine(buffers.text, line);
+  files.replace(name, buffers.text, durability);
+}
+
+void copyGridLines(GridFileBuffers& buffers, Files& files, std::string_view source,
+                   std::string_view destination, Durability durability) {
+  writeGridLines(buffers, files, destination, readGridLines(buffers, files, source), durability);
+}
+
 void copyGridLines(Files& files, std::string_view source, std::string_view destination,
                    Durability durability) {
-  std::string text;
-  for (const std::string& line : readGridLines(files, source)) appendLine(text, line);
-  files.replace(destination, text, durability);
+  GridFileBuffers buffers;
+  copyGridLines(buffers, files, source, destination, durability);
 }
 
 std::string oneLineGrid(const GridLines& lines) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/fields.hpp"
 #include "driver/grid.hpp"
 #include "platform/platform.hpp"
 
@@ -12,22 +13,39 @@ namespace sudoku {
 // The first nine lines of a grid file, each read as one text field, unchanged.
 using GridLines = std::array<std::string, 9>;
 
+// What a phase keeps for the grid files it reads and writes at every solve, so that a solve's
+// file work allocates nothing: the functions that take it work as those that do not.
+struct GridFileBuffers {
+  FieldReader reader;
+  std::string text;
+};
+
 GridLines readGridLines(Files& files, std::string_view name);
+GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name);
 // Character c of line r gives cell (r, c); anything but 1..9, or a missing character, is 0.
 Grid gridFromLines(const GridLines& lines);
 Grid readGridFile(Files& files, std::string_view name);
 
 // The nine-line form: nine lines of nine digits, CR LF after each.
 std::string gridFileText(const Grid& grid);
+void appendGridFileText(std::string& text, const Grid& grid);
 // The nine rows as numbers in the console format, CR LF after each (27 characters a row).
 std::string gridNumberRows(const Grid& grid);
+void appendGridNumberRows(std::string& text, const Grid& grid);
 
 void writeGridFile(Files& files, std::string_view name, const Grid& grid, Durability durability);
 // The nine-line form, an empty line, the file's own name, the grid again as numbers.
 void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& grid);
+void writeGridFileWithTrailer(GridFileBuffers& buffers, Files& files, std::string_view name,
+                              const Grid& grid);
+// Replaces the file with the lines, each written unchanged.
+void writeGridLines(GridFileBuffers& buffers, Files& files, std::string_view name,
+                    const GridLines& lines, Durability durability);
 // Replaces `destination` with the first nine lines of `source`, each written unchanged.
 void copyGridLines(Files& files, std::string_view source, std::string_view destination,
                    Durability durability);
+void copyGridLines(GridFileBuffers& buffers, Files& files, std::string_view source,
+                   std::string_view destination, Durability durability);
 
 // The nine lines joined, row 1 first.
 std::string oneLineGrid(const GridLines& lines);

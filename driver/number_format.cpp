@@ -78,9 +78,10 @@ struct Form {
   bool trailingBlank;
 };
 
-std::string format(double value, Form form) {
-  char text[kBufferSize];
-  char* end = text;
+NumberText format(double value, Form form) {
+  NumberText text;
+  char* const start = text.chars.data();
+  char* end = start;
   if (form.signSlot) *end++ = value < 0 ? '-' : ' ';
   if (std::isfinite(value)) {
     end = writeDigits(std::fabs(value), form.precision, end);
@@ -89,25 +90,46 @@ std::string format(double value, Form form) {
       *end++ = *word;
   }
   if (form.trailingBlank) *end++ = ' ';
-  return std::string(text, end);
+  text.length = static_cast<std::uint8_t>(end - start);
+  return text;
 }
+
+constexpr Form kConsole{kConsoleDigits, true, true};
+constexpr Form kElapsed{kElapsedDigits, true, true};
 
 }  // namespace
 
+NumberText consoleNumber(double value) {
+  return format(value, kConsole);
+}
+
+NumberText consoleNumber15(double value) {
+  return format(value, kElapsed);
+}
+
+std::string_view consoleNumber(CachedNumber& cached, double value) {
+  if (!cached.known || cached.value != value) {
+    cached.text = consoleNumber(value);
+    cached.value = value;
+    cached.known = true;
+  }
+  return cached.text.view();
+}
+
 std::string formatConsoleNumber(double value) {
-  return format(value, {kConsoleDigits, true, true});
+  return std::string(consoleNumber(value).view());
 }
 
 std::string formatConsoleNumber15(double value) {
-  return format(value, {kElapsedDigits, true, true});
+  return std::string(consoleNumber15(value).view());
 }
 
 std::string numberText(double value) {
-  return format(value, {kConsoleDigits, true, false});
+  return std::string(format(value, {kConsoleDigits, true, false}).view());
 }
 
 std::string numberDigits(double value) {
-  return format(value, {kConsoleDigits, false, false});
+  return std::string(format(value, {kConsoleDigits, false, false}).view());
 }
 
 }  // namespace sudoku

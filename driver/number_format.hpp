@@ -1,8 +1,18 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sudoku {
+
+// A number's text in a fixed buffer, so that the hot paths build texts without allocating.
+struct NumberText {
+  std::array<char, 48> chars{};
+  std::uint8_t length = 0;
+  std::string_view view() const { return {chars.data(), length}; }
+};
 
 // The text form of every number the program writes: a sign slot (blank or minus), up to 7
 // significant digits, and one trailing blank. 4 -> " 4 ", -3 -> "-3 ", 0.5 -> " .5 ".
@@ -10,6 +20,18 @@ std::string formatConsoleNumber(double value);
 
 // The same with up to 15 significant digits; used for elapsed times only.
 std::string formatConsoleNumber15(double value);
+
+// The same texts in a fixed buffer.
+NumberText consoleNumber(double value);
+NumberText consoleNumber15(double value);
+
+// The console text of a number that seldom changes: formatted again only when it does.
+struct CachedNumber {
+  double value = 0;
+  bool known = false;
+  NumberText text;
+};
+std::string_view consoleNumber(CachedNumber& cached, double value);
 
 // The form built into texts: sign slot and digits, no trailing blank (" 24").
 std::string numberText(double value);

@@ -25,11 +25,15 @@ struct OptimizationState {
   LoadedPuzzle loaded;  // the last reload
   int attemptRow = 0;
   int attemptColumn = 0;
+  GridFileBuffers buffers;
+  std::string row;  // the screen row being written
+  CachedNumber knownCount;
 };
 
-void showOptimizationProgress(Console& console, const OptimizationState& state) {
-  writeAt(console, 5,
-          "actual number of known cells " + formatConsoleNumber(state.loaded.knownCount));
+void showOptimizationProgress(Console& console, OptimizationState& state) {
+  state.row.assign("actual number of known cells ");
+  state.row += consoleNumber(state.knownCount, state.loaded.knownCount);
+  writeAt(console, 5, state.row);
 }
 
 std::string attemptCellText(const OptimizationState& state) {
@@ -37,8 +41,10 @@ std::string attemptCellText(const OptimizationState& state) {
 }
 
 void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
-  copyGridLines(platform.files, kBestFile, kSavedBestFile, Durability::Working);
-  state.loaded = loadPuzzle(platform, solver, kBestFile, kOptimizationPassLimit);
+  // One read serves the copy to savbest.txt and the load: nothing writes best.txt between.
+  const GridLines lines = readGridLines(state.buffers, platform.files, kBestFile);
+  writeGridLines(state.buffers, platform.files, kSavedBestFile, lines, Durability::Working);
+  state.loaded = loadPuzzle(platform, solver, lines, kOptimizationPassLimit);
   if (!state.initialRecorded) {
     state.initialGivens = state.loaded.knownCount;
     state.initialRecorded = true;
@@ -65,27 +71,27 @@ bool advanceSweep(const Solver& solver, OptimizationState& state) {
   }
 }
 
-SolveOutcome attemptRemoval(Platform& platform, Solver& solver, const OptimizationState& state,
+SolveOutcome attemptRemoval(Platform& platform, Solver& solver, OptimizationState& state,
                             ProgressHook showProgress) {
   value(solver.cells, state.attemptRow, state.attemptColumn) = 0;
-  writeGridFileWithTrailer(platform.files, kBestFile, gridOf(solver.cells));
+  writeGridFileWithTrailer(state.buffers, platform.files, kBestFile, gridOf(solver.cells));
   return solve(solver, showProgress);
 }
 
-void appendAttemptLog(Platform& platform, const Solver& solver, const OptimizationState& state) {
-  appendSolveLog(platform, kBestFile, solver, state.loaded, CreditLayout::OneLine);
+void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
+  appendSolveLog(platform, state.buffers, kBestFile, solver, state.loaded, CreditLayout::OneLine);
 }
 
-void keepRemoval(Platform& platform, const Solver& solver, const OptimizationState& state) {
+void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& state) {
   appendAttemptLog(platform, solver, state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
   writeAt(platform.console, 7, attemptCellText(state) + "  could be solved");
 }
 
-void undoRemoval(Platform& platform, Solver& solver, const OptimizationState& state) {
+void undoRemoval(Platform& platform, Solver& solver, OptimizationState& state) {
   resetPassCount(solver.state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
-  copyGridLines(platform.files, kSavedBestFile, kBestFile, Durability::Working);
+  copyGridLines(state.buffers, platform.files, kSavedBestFile, kBestFile, Durability::Working);
   writeAt(platform.console, 7, attemptCellText(state) + "  file restored  ");
   writeAt(platform.console, 9, "progress " + attemptCellText(state));
   platform.console.endLine();

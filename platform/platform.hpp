@@ -62,6 +62,8 @@ class Files {
   virtual ~Files() = default;
   // The whole content; FatalError when the file cannot be read.
   virtual std::string read(std::string_view name) = 0;
+  // The same into `content`, whose buffer a caller that reads often can keep.
+  virtual void readInto(std::string_view name, std::string& content) { content = read(name); }
   // Creates or replaces the file. Kept files go through a temporary file and a rename, so a
   // kill leaves either the old or the new content, complete.
   virtual void replace(std::string_view name, std::string_view content, Durability durability) = 0;

@@ -76,9 +76,15 @@ std::string PosixFiles::temporaryName(std::string_view name) {
 }
 
 std::string PosixFiles::read(std::string_view name) {
+  std::string content;
+  readInto(name, content);
+  return content;
+}
+
+void PosixFiles::readInto(std::string_view name, std::string& content) {
   const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(name, "cannot open");
-  std::string content;
+  content.clear();
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > 0)
     content.reserve(static_cast<std::size_t>(info.st_size));
@@ -96,23 +102,11 @@ std::string PosixFiles::read(std::string_view name) {
     content.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  return content;
 }
 
 void PosixFiles::replace(std::string_view name, std::string_view content, Durability durability) {
   if (durability == Durability::Working) {
-    // Overwritten in place and cut to length: truncating to zero first would make the file
-    // system write the old blocks out at once (ext4's auto_da_alloc), at every replace.
-    const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fail(name, "cannot create");
-    writeAll(fd, name, content);
-    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(name, "cannot write");
-    }
-    closeChecked(fd, name);
+    replaceInPlace(name, content);
     return;
   }
   const std::string temporary = pathOf(temporaryName(name));
@@ -130,6 +124,34 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
     ::unlink(temporary.c_str());
     errno = saved;
     fail(name, "cannot replace");
+  }
+}
+
+// Overwritten in place and cut to length: truncating to zero first would make the file system
+// write the old blocks out at once (ext4's auto_da_alloc), at every replace.
+void PosixFiles::replaceInPlace(std::string_view name, std::string_view content) {
+  const std::string path = pathOf(name);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  bool created = false;
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (fd < 0) fail(name, "cannot create");
+  try {
+    writeAll(fd, name, content);
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      fail(name, "cannot write");
+    }
+    closeChecked(fd, name);
+  } catch (...) {
+    // A file that this write brought into being is not left behind half written.
+    if (created) ::unlink(path.c_str());
+    throw;
   }
 }
 

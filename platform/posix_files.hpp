@@ -15,6 +15,7 @@ class PosixFiles : public Files {
   explicit PosixFiles(std::string directory = ".");
 
   std::string read(std::string_view name) override;
+  void readInto(std::string_view name, std::string& content) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   void removeIgnoringCase(std::string_view name) override;
@@ -29,6 +30,7 @@ class PosixFiles : public Files {
 
  private:
   std::string pathOf(std::string_view name) const;
+  void replaceInPlace(std::string_view name, std::string_view content);
 
   std::string directory_;
 };

@@ -18,6 +18,14 @@ std::string WriteBehindFiles::read(std::string_view name) {
   return disk_.read(name);
 }
 
+void WriteBehindFiles::readInto(std::string_view name, std::string& content) {
+  if (const HeldFile* file = find(name)) {
+    content.assign(file->content);
+    return;
+  }
+  disk_.readInto(name, content);
+}
+
 void WriteBehindFiles::replace(std::string_view name, std::string_view content,
                                Durability durability) {
   HeldFile* file = find(name);

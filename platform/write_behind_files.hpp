@@ -23,6 +23,7 @@ class WriteBehindFiles : public Files {
   WriteBehindFiles(PosixFiles& disk, MonotonicClock& clock);
 
   std::string read(std::string_view name) override;
+  void readInto(std::string_view name, std::string& content) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   // Drops the held files of that name and deletes those on the disk; FatalError only when

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "driver/control_file.hpp"
 #include "driver/grid_file.hpp"
@@ -20,6 +21,12 @@ constexpr const char* kSavedStepFile = "savthis.txt";
 constexpr int kReductionPassLimit = 100;
 constexpr int kTrialLimit = 20;
 
+// The progress screen's rows, kept from one update to the next: the numbers seldom change.
+struct ProgressRows {
+  std::string text;
+  CachedNumber runNumber, runTotal, targetGivens, trialLimit, endedTrials, knownCount, lowestKnown;
+};
+
 struct ReductionState {
   float runTotal = 0;
   float runNumber = 0;
@@ -28,17 +35,34 @@ struct ReductionState {
   int lowestKnown = 81;
   int endedTrials = 0;
   LoadedPuzzle step;  // the load of the current step
+  GridFileBuffers buffers;
+  ProgressRows progress;
 };
 
-void showReductionProgress(Console& console, const ReductionState& state) {
-  writeAt(console, 1,
-          "reduce number of known cells    nr: " + formatConsoleNumber(state.runNumber) + "  of  " +
-              formatConsoleNumber(state.runTotal) + "      ");
-  writeAt(console, 3, "desired known cells       " + formatConsoleNumber(state.targetGivens));
-  writeAt(console, 5, "defined number of trials  " + formatConsoleNumber(state.trialLimit));
-  writeAt(console, 7, "actual number of trials   " + formatConsoleNumber(state.endedTrials));
-  writeAt(console, 9, "known cells               " + formatConsoleNumber(state.step.knownCount));
-  writeAt(console, 11, "lowest number known cells " + formatConsoleNumber(state.lowestKnown));
+// Writes `label` and the numbers' texts at column 1 of `row`.
+template <class... Texts>
+void writeRow(Console& console, std::string& text, int row, Texts... texts) {
+  text.clear();
+  (text.append(texts), ...);
+  writeAt(console, row, text);
+}
+
+void showReductionProgress(Console& console, ReductionState& state) {
+  ProgressRows& rows = state.progress;
+  std::string& text = rows.text;
+  writeRow(console, text, 1,
+           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
+           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+  writeRow(console, text, 3, "desired known cells       ",
+           consoleNumber(rows.targetGivens, state.targetGivens));
+  writeRow(console, text, 5, "defined number of trials  ",
+           consoleNumber(rows.trialLimit, state.trialLimit));
+  writeRow(console, text, 7, "actual number of trials   ",
+           consoleNumber(rows.endedTrials, state.endedTrials));
+  writeRow(console, text, 9, "known cells               ",
+           consoleNumber(rows.knownCount, state.step.knownCount));
+  writeRow(console, text, 11, "lowest number known cells ",
+           consoleNumber(rows.lowestKnown, state.lowestKnown));
 }
 
 void showReductionReady(Console& console) {
@@ -59,28 +83,31 @@ void removeRandomCell(Random& random, CellTable& cells) {
   value(cells, r, c) = 0;
 }
 
-void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state) {
-  state.step = loadPuzzle(platform, solver, kWorkingFile, kReductionPassLimit);
+void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state,
+                       const GridLines& lines) {
+  state.step = loadPuzzle(platform, solver, lines, kReductionPassLimit);
 }
 
-void writeWorkingFile(Files& files, const Solver& solver) {
-  writeGridFileWithTrailer(files, kWorkingFile, gridOf(solver.cells));
+void writeWorkingFile(Files& files, const Solver& solver, ReductionState& state) {
+  writeGridFileWithTrailer(state.buffers, files, kWorkingFile, gridOf(solver.cells));
 }
 
-void appendSolvedLog(Platform& platform, const Solver& solver, const ReductionState& state) {
-  appendSolveLog(platform, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
+void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& state) {
+  appendSolveLog(platform, state.buffers, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
 }
 
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
                            ProgressHook showProgress) {
-  copyGridLines(platform.files, kWorkingFile, kSavedStepFile, Durability::Working);
-  loadWorkingPuzzle(platform, solver, state);
+  // One read serves the copy to savthis.txt and the load: nothing writes qsolv.txt between.
+  const GridLines lines = readGridLines(state.buffers, platform.files, kWorkingFile);
+  writeGridLines(state.buffers, platform.files, kSavedStepFile, lines, Durability::Working);
+  loadWorkingPuzzle(platform, solver, state, lines);
   removeRandomCell(platform.random, solver.cells);
-  writeWorkingFile(platform.files, solver);
+  writeWorkingFile(platform.files, solver, state);
   return solve(solver, showProgress);
 }
 
-void afterSolved(Platform& platform, const Solver& solver, const ReductionState& state) {
+void afterSolved(Platform& platform, const Solver& solver, ReductionState& state) {
   appendSolvedLog(platform, solver, state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
 }
@@ -91,7 +118,7 @@ std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionSt
   ++state.endedTrials;
   const int knownCount = state.step.knownCount;
   if (knownCount < state.lowestKnown) {
-    copyGridLines(platform.files, kSavedStepFile, kBestFile, Durability::Working);
+    copyGridLines(state.buffers, platform.files, kSavedStepFile, kBestFile, Durability::Working);
     state.lowestKnown = knownCount;
   }
   // Tested first: the 21st failed step gives the grid up even when it reached the target.
@@ -117,7 +144,7 @@ Phase runReduction(Platform& platform) {
   auto showProgress = [&] { showReductionProgress(platform.console, state); };
   for (;;) {
     // Every trial starts again from the full grid.
-    copyGridLines(platform.files, kOrigineFile, kWorkingFile, Durability::Working);
+    copyGridLines(state.buffers, platform.files, kOrigineFile, kWorkingFile, Durability::Working);
     while (reductionStep(platform, *solver, state, showProgress) == SolveOutcome::Solved)
       afterSolved(platform, *solver, state);
     if (const std::optional<Phase> next = afterFailed(platform, *solver, state)) return *next;

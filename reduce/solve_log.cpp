@@ -11,13 +11,13 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, std::string_view file, int passLimit) {
+LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const GridLines& lines, int passLimit) {
   solver.state.checkFailed = 0;
   solver.state.filledCount = 0;
   solver.state.passLimit = passLimit;
   LoadedPuzzle loaded;
   loaded.startTime = platform.clock.timeOfDay();
-  const Grid grid = readGridFile(platform.files, file);
+  const Grid grid = gridFromLines(lines);
   prepareSolve(solver, grid);
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c)
@@ -31,27 +31,32 @@ double elapsedSeconds(double startTime, double now) {
   return std::floor(seconds * 100) / 100;
 }
 
-std::string solveLogText(const Solver& solver, const LoadedPuzzle& loaded, double elapsed,
-                         CreditLayout layout) {
+void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuzzle& loaded,
+                        double elapsed, CreditLayout layout) {
   const SolverState& state = solver.state;
-  std::string text = "\r\nSOLVED by    JOSTAVRIN ";
+  text += "\r\nSOLVED by    JOSTAVRIN ";
   if (layout == CreditLayout::TwoLines) text += "\r\n";
-  text += "VARNOKEL in " + formatConsoleNumber15(elapsed) + " s\r\n";
+  text += "VARNOKEL in ";
+  text += consoleNumber15(elapsed).view();
+  text += " s\r\n\r\n\r\n";
+  appendGridNumberRows(text, gridOf(solver.cells));
+  text += "\r\nknown cells ";
+  text += consoleNumber(loaded.knownCount).view();
+  text += "  actual cells ";
+  text += consoleNumber(state.filledCount).view();
+  text += "  amount loops ";
+  text += consoleNumber(state.passCount).view();
+  text += "  gues ";
+  text += consoleNumber(loaded.guessCount).view();
   text += "\r\n\r\n";
-  text += gridNumberRows(gridOf(solver.cells));
-  text += "\r\n";
-  text += "known cells " + formatConsoleNumber(loaded.knownCount) + "  actual cells " +
-          formatConsoleNumber(state.filledCount) + "  amount loops " +
-          formatConsoleNumber(state.passCount) + "  gues " +
-          formatConsoleNumber(loaded.guessCount) + "\r\n";
-  text += "\r\n";
-  return text;
 }
 
-void appendSolveLog(Platform& platform, std::string_view file, const Solver& solver,
-                    const LoadedPuzzle& loaded, CreditLayout layout) {
+void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_view file,
+                    const Solver& solver, const LoadedPuzzle& loaded, CreditLayout layout) {
   const double elapsed = elapsedSeconds(loaded.startTime, platform.clock.timeOfDay());
-  platform.files.append(file, solveLogText(solver, loaded, elapsed, layout));
+  buffers.text.clear();
+  appendSolveLogText(buffers.text, solver, loaded, elapsed, layout);
+  platform.files.append(file, buffers.text);
 }
 
 }  // namespace sudoku

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/grid_file.hpp"
 #include "platform/platform.hpp"
 #include "solver/solver.hpp"
 
@@ -20,9 +21,9 @@ struct LoadedPuzzle {
   int guessCount = 0;    // the solver never guesses
 };
 
-// Clears the solver's tables, loads the first nine lines of `file` and sets the pass limit.
-// passCount and techniqueStep are left alone: they carry from one solve to the next.
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, std::string_view file, int passLimit);
+// Clears the solver's tables, loads the puzzle of the grid file's lines and sets the pass
+// limit. passCount and techniqueStep are left alone: they carry from one solve to the next.
+LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const GridLines& lines, int passLimit);
 
 // Seconds since `startTime`, truncated to hundredths; a time past midnight counts on from it.
 double elapsedSeconds(double startTime, double now);
@@ -30,12 +31,13 @@ double elapsedSeconds(double startTime, double now);
 // Phase B breaks the credit after the first name, phase C keeps it on one line.
 enum class CreditLayout { TwoLines, OneLine };
 
-// The log of a solve that has just succeeded, while the solver still holds the solved grid.
-std::string solveLogText(const Solver& solver, const LoadedPuzzle& loaded, double elapsed,
-                         CreditLayout layout);
+// The log of a solve that has just succeeded, while the solver still holds the solved grid,
+// added to `text`.
+void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuzzle& loaded,
+                        double elapsed, CreditLayout layout);
 
-// Reads the time of day and appends the log to `file`.
-void appendSolveLog(Platform& platform, std::string_view file, const Solver& solver,
-                    const LoadedPuzzle& loaded, CreditLayout layout);
+// Reads the time of day and appends the log to `file`, built in the buffers' text.
+void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_view file,
+                    const Solver& solver, const LoadedPuzzle& loaded, CreditLayout layout);
 
 }  // namespace sudoku
