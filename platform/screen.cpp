@@ -1,6 +1,7 @@
 #include "platform/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sudoku {
 
@@ -20,32 +21,40 @@ void ScreenModel::moveTo(int row, int column) {
   cursorColumn_ = std::clamp(column, 1, kScreenColumns);
 }
 
-void ScreenModel::newLine() {
+bool ScreenModel::newLine() {
   cursorColumn_ = 1;
   if (cursorRow_ < kScreenRows) {
     ++cursorRow_;
-    return;
+    return false;
   }
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(' ');
   changed_.set();
+  return true;
 }
 
-void ScreenModel::write(std::string_view text) {
-  for (const char ch : text) {
-    if (cursorColumn_ > kScreenColumns) newLine();
-    auto& line = cells_[static_cast<std::size_t>(cursorRow_ - 1)];
-    char& cell = line[static_cast<std::size_t>(cursorColumn_ - 1)];
-    if (cell != ch) {
-      cell = ch;
-      changed_.set(static_cast<std::size_t>(cursorRow_ - 1));
+bool ScreenModel::write(std::string_view text) {
+  bool changed = false;
+  // What fits on the cursor's row is compared and copied at once.
+  while (!text.empty()) {
+    if (cursorColumn_ > kScreenColumns) changed = newLine() || changed;
+    const auto row = static_cast<std::size_t>(cursorRow_ - 1);
+    char* at = cells_[row].data() + (cursorColumn_ - 1);
+    const std::size_t count =
+        std::min(text.size(), static_cast<std::size_t>(kScreenColumns - cursorColumn_ + 1));
+    if (std::memcmp(at, text.data(), count) != 0) {
+      std::memcpy(at, text.data(), count);
+      changed_.set(row);
+      changed = true;
     }
-    ++cursorColumn_;
+    cursorColumn_ += static_cast<int>(count);
+    text.remove_prefix(count);
   }
+  return changed;
 }
 
-void ScreenModel::endLine() {
-  newLine();
+bool ScreenModel::endLine() {
+  return newLine();
 }
 
 std::string_view ScreenModel::row(int row) const {
@@ -86,17 +95,16 @@ void ScreenConsole::clear() {
 
 void ScreenConsole::moveTo(int row, int column) {
   model_.moveTo(row, column);
+  // Nothing new to show, but a frame held back by the throttle may be due.
   changed();
 }
 
 void ScreenConsole::write(std::string_view text) {
-  model_.write(text);
-  changed();
+  if (model_.write(text)) changed();
 }
 
 void ScreenConsole::endLine() {
-  model_.endLine();
-  changed();
+  if (model_.endLine()) changed();
 }
 
 void ScreenConsole::beep() {

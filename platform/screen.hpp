@@ -16,8 +16,9 @@ class ScreenModel {
 
   void clear();
   void moveTo(int row, int column);
-  void write(std::string_view text);
-  void endLine();
+  // Both tell whether what the screen shows changed.
+  bool write(std::string_view text);
+  bool endLine();
 
   // Row 1..25 as 80 characters.
   std::string_view row(int row) const;
@@ -32,7 +33,8 @@ class ScreenModel {
   std::bitset<kScreenRows> takeChangedRows();
 
  private:
-  void newLine();
+  // True when the screen scrolled.
+  bool newLine();
 
   std::array<std::array<char, kScreenColumns>, kScreenRows> cells_{};
   int cursorRow_ = 1;
@@ -51,7 +53,9 @@ class ScreenRenderer {
   virtual void beep() = 0;
 };
 
-// The console of the program: a screen model, copied out by an optional renderer.
+// The console of the program: a screen model, copied out by an optional renderer. The renderer
+// hears of every cursor move and of every write that changes the screen; a write of what is
+// already there shows nothing new.
 class ScreenConsole : public Console {
  public:
   explicit ScreenConsole(ScreenRenderer* renderer = nullptr) : renderer_(renderer) {}
