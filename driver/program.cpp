@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include "driver/number_format.hpp"
 #include "platform/fatal_error.hpp"
 #include "scramble/scramble.hpp"
+#include "solver/solver.hpp"
 
 namespace sudoku {
 namespace {
 
 constexpr const char* kCollectionFile = "verzam.txt";
 constexpr const char* kCreditLine = "made by Jostavrin Varnokel";
+constexpr int kSourceGridPassLimit = 100;
 
 // Per-puzzle file names are built from filePrefix, so it must name a file here and nowhere else.
 void checkFilePrefix(const ControlSettings& settings) {
@@ -50,8 +53,22 @@ void checkReachable(const ControlSettings& settings) {
     refuse("maxGivens (line 7)", "every puzzle would be thrown away");
 }
 
-// The source grid of single-puzzle mode. A grid that is not a whole solution may never become a
-// puzzle: every cycle would fail and start over, forever.
+// Empty cells are allowed in a source grid as long as the solver itself can fill them: empty
+// cells that logic cannot resolve make every trial fail, and every cycle start over, forever.
+bool emptyCellsFillByLogic(const Grid& grid) {
+  bool anyEmpty = false;
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 1; c <= 9; ++c) anyEmpty = anyEmpty || grid[r][c] == 0;
+  if (!anyEmpty) return true;
+  auto solver = std::make_unique<Solver>();
+  prepareSolve(*solver, grid);
+  solver->state.passLimit = kSourceGridPassLimit;
+  auto quiet = [] {};
+  return solve(*solver, quiet) == SolveOutcome::Solved;
+}
+
+// The source grid of single-puzzle mode. A grid that repeats a digit, or whose empty cells logic
+// cannot fill, can never become a puzzle: every cycle would fail and start over, forever.
 void checkSourceGrid(Files& files) {
   if (auto fault = findSolutionFault(readGridFile(files, kOrigineFile)))
     throw FatalError(kOrigineFile, "not a valid sudoku solution: " + *fault);
@@ -60,14 +77,11 @@ void checkSourceGrid(Files& files) {
 }  // namespace
 
 std::optional<std::string> findSolutionFault(const Grid& grid) {
-  for (int r = 1; r <= 9; ++r)
-    for (int c = 1; c <= 9; ++c)
-      if (grid[r][c] == 0)
-        return "row " + std::to_string(r) + " column " + std::to_string(c) + " is empty";
   auto check = [&](const char* kind, int number, auto cellAt) -> std::optional<std::string> {
     bool seen[10] = {};
     for (int k = 1; k <= 9; ++k) {
       const int digit = cellAt(k);
+      if (digit == 0) continue;
       if (seen[digit]) {
         return std::string(kind) + " " + std::to_string(number) + " holds the digit " +
                std::to_string(digit) + " twice";
@@ -86,6 +100,7 @@ std::optional<std::string> findSolutionFault(const Grid& grid) {
     auto cellAt = [&](int k) { return grid[rowFirst + (k - 1) / 3][colFirst + (k - 1) % 3]; };
     if (auto found = check("box", box, cellAt)) return found;
   }
+  if (!emptyCellsFillByLogic(grid)) return "its empty cells cannot all be filled by logic alone";
   return std::nullopt;
 }
 

@@ -21,8 +21,8 @@ Phase runReduction(Platform& platform);     // phase B
 Phase runOptimization(Platform& platform);  // phase C with the completion and the end of batch
 Phase printCollection(Platform& platform);  // phase D
 
-// What keeps a grid from being a whole solution, if anything: an empty cell, or a unit that
-// repeats a digit.
+// Why a source grid can never become a puzzle, if it cannot: a digit repeated in a row, column or
+// box, or empty cells that logic alone cannot fill.
 std::optional<std::string> findSolutionFault(const Grid& grid);
 
 }  // namespace sudoku

@@ -171,11 +171,16 @@ TEST(CycleStart, SinglePuzzleModeRefusesAGridThatIsNotASolutionAndSaysWhy) {
     for (int c = 0; c < 9; ++c) boxRepeat += static_cast<char>('1' + (r + c) % 9);
     boxRepeat += "\r\n";
   }
-  // Empty cells can hide a pattern that no logic resolves, so the cycle would start over forever.
+  // An empty cell that logic fills is allowed.
   std::string withEmptyCell = kSolution;
   withEmptyCell[15] = '.';
+  // Rows 1 and 2 hold 3 and 2 in columns 5 and 8, crosswise: emptied, either way round fits, so
+  // no logic resolves them and the cycle would start over forever.
+  std::string twoWays = kSolution;
+  for (const std::size_t at : {4, 7, 15, 18}) twoWays[at] = '0';
   for (const Case& c : {Case{rowRepeat, "row 1"}, Case{boxRepeat, "box 1"},
-                        Case{withEmptyCell, "row 2 column 5 is empty"}, Case{kSolution, ""}}) {
+                        Case{twoWays, "its empty cells cannot all be filled by logic alone"},
+                        Case{withEmptyCell, ""}, Case{kSolution, ""}}) {
     FakePlatform fake;
     fake.dir.write("control.txt", controlText("sud", "10", "0"));
     fake.dir.write("origine.txt", c.grid);

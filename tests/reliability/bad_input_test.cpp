@@ -89,8 +89,9 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
   eightLines.resize(eightLines.size() - 11);
   std::string repeated = testing::kSolutionGrid;
   repeated[1] = '4';
-  std::string holed = testing::kSolutionGrid;
-  holed[15] = '.';
+  // 3 and 2 sit crosswise in rows 1 and 2, columns 5 and 8: emptied, either way round fits.
+  std::string twoWays = testing::kSolutionGrid;
+  for (const std::size_t at : {4, 7, 15, 18}) twoWays[at] = '0';
 
   const std::string past = "control.txt: read past the end of the file";
   const std::string below =
@@ -120,8 +121,9 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
        "origine.txt: read past the end of the file"},
       {"single puzzle, repeated digit", single.text(), repeated,
        "origine.txt: not a valid sudoku solution: row 1 holds the digit 4 twice"},
-      {"single puzzle, empty cell", single.text(), holed,
-       "origine.txt: not a valid sudoku solution: row 2 column 5 is empty"},
+      {"single puzzle, empty cells logic cannot fill", single.text(), twoWays,
+       "origine.txt: not a valid sudoku solution: its empty cells cannot all be filled by logic "
+       "alone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
