@@ -255,10 +255,14 @@ void TerminalRenderer::render(ScreenModel& model, double now) {
   started_ = true;
   redrawAll_ = false;
   lastFrame_ = now;
-  textBottomRow_ = lastTextRow(model, shownRows);
-  gExit.textBottomRow = textBottomRow_;
+  // While the frame is being written the terminal shows part old, part new text: a signal then
+  // puts the cursor below both.
+  const int newBottomRow = lastTextRow(model, shownRows);
+  gExit.textBottomRow = std::max(textBottomRow_, newBottomRow);
   gExit.cursorHidden = 1;
   sink_.put(frame_);
+  textBottomRow_ = newBottomRow;
+  gExit.textBottomRow = textBottomRow_;
 }
 
 void TerminalRenderer::restore() {

@@ -172,7 +172,9 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
     EXPECT_TRUE(screen.cursorShown());
     int lastText = 25;
     while (lastText > 1 && screen.row(lastText).empty()) --lastText;
-    EXPECT_EQ(screen.cursorRow(), std::min(lastText + 1, 25)) << "the cursor is not below the text";
+    // A signal during a frame can leave part of the old frame below the new text: the cursor
+    // goes below both.
+    EXPECT_GE(screen.cursorRow(), std::min(lastText + 1, 25)) << "the cursor is not below the text";
 
     // Whole files, and the next start finishes the batch.
     EXPECT_EQ(joined(testing::batchDirFaults(dir.path(), {control.text(), true, false, false})),
