@@ -30,36 +30,39 @@ std::uint16_t boxDigits(const PassGrid& grid, const CellTable& table, int k) {
 
 }  // namespace
 
-void countPlacedDigits(PassGrid& grid) {
+void readValues(PassGrid& grid, const CellTable& table) {
+  std::uint16_t rows[9]{};
+  std::uint16_t columns[9]{};
   std::uint16_t boxes[9]{};
   int open = 0;
-  for (int r = 0; r < 9; ++r) {
-    std::uint16_t row = 0;
-    for (int c = 0; c < 9; ++c) {
-      const int k = 9 * r + c;
-      const std::uint16_t bit = valueBit(grid.value[k]);
-      row |= bit;
-      grid.columnDigits[c] = static_cast<std::uint16_t>((r == 0 ? 0 : grid.columnDigits[c]) | bit);
+  bool beyondDigits = false;
+  for (int r = 0, k = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c, ++k) {
+      const std::int16_t cellValue = value(table, r + 1, c + 1);
+      grid.value[k] = cellValue;
+      beyondDigits |= static_cast<std::uint16_t>(cellValue) > 9;
+      const std::uint16_t bit = valueBit(cellValue);
+      rows[r] |= bit;
+      columns[c] |= bit;
       boxes[3 * (r / 3) + c / 3] |= bit;
       grid.open[open] = static_cast<std::uint8_t>(k);
-      open += grid.value[k] == 0;
+      open += cellValue == 0;
     }
-    grid.rowDigits[r] = row;
   }
+  std::memcpy(grid.rowDigits, rows, sizeof rows);
+  std::memcpy(grid.columnDigits, columns, sizeof columns);
   std::memcpy(grid.boxDigits, boxes, sizeof boxes);
   grid.openCount = open;
+  grid.onlyDigits = !beyondDigits;
 }
 
 PassGrid passGridOf(const CellTable& table) {
   PassGrid grid;
+  readValues(grid, table);
   for (int k = 0; k < kCells; ++k) {
-    const int r = rowOf(k);
-    const int c = columnOf(k);
-    grid.value[k] = value(table, r, c);
-    grid.candidates[k] = candidateMask(table, r, c);
-    grid.marks[k] = pairMarkMask(table, r, c);
+    grid.candidates[k] = candidateMask(table, rowOf(k), columnOf(k));
+    grid.marks[k] = pairMarkMask(table, rowOf(k), columnOf(k));
   }
-  countPlacedDigits(grid);
   // A table's valued cells may hold candidates: the steps on a table look at every cell.
   grid.openCount = kCells;
   for (int k = 0; k < kCells; ++k) grid.open[k] = static_cast<std::uint8_t>(k);
@@ -78,7 +81,8 @@ void recomputeCandidates(PassGrid& grid, const CellTable* bounds) {
     }
     const unsigned box =
         bounds == nullptr ? grid.boxDigits[kUnits.boxOf[k]] : boxDigits(grid, *bounds, k);
-    const unsigned seen = grid.rowDigits[k / 9] | grid.columnDigits[k % 9] | box;
+    const unsigned seen =
+        grid.rowDigits[kUnits.rowOf[k]] | grid.columnDigits[kUnits.columnOf[k]] | box;
     grid.candidates[k] = static_cast<std::uint16_t>(~seen & kAllDigits);
     grid.open[stillOpen++] = static_cast<std::uint8_t>(k);
   }
@@ -98,19 +102,6 @@ void computeCandidates(CellTable& table) {
   for (int k = 0; k < kCells; ++k) {
     if (grid.value[k] == 0) writeCandidates(table, rowOf(k), columnOf(k), grid.candidates[k]);
   }
-}
-
-void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates) {
-  if (value != 0) {
-    text.chars[0] = static_cast<char>('0' + value);
-    text.length = 1;
-    return;
-  }
-  std::uint8_t length = 0;
-  for (unsigned digits = candidates; digits != 0; digits &= digits - 1) {
-    text.chars[length++] = static_cast<char>('1' + std::countr_zero(digits));
-  }
-  text.length = length;
 }
 
 void rebuildCandidateTexts(Solver& solver) {

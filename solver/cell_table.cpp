@@ -24,12 +24,12 @@ void clearEveryEntry(Solver& solver) {
 // left it.
 void clearWrittenEntries(Solver& solver) {
   WrittenTables& written = solver.written;
-  for (int k = 0; k < kCells; ++k) {
-    const int r = rowOf(k);
-    const int c = columnOf(k);
-    if (written.candidates[k] != 0) clearCellCandidates(solver.cells, r, c);
-    if (written.marks[k] != 0) {
-      std::memset(&solver.cells.entry[r][c][kPairMarkLayer][1], 0, 9 * sizeof(std::int16_t));
+  for (int r = 1, k = 0; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c, ++k) {
+      if (written.candidates[k] != 0) clearCellCandidates(solver.cells, r, c);
+      if (written.marks[k] != 0) {
+        std::memset(&solver.cells.entry[r][c][kPairMarkLayer][1], 0, 9 * sizeof(std::int16_t));
+      }
     }
   }
   // A solve leaves nearly every text set: clearing them all at once is cheaper than choosing.

@@ -50,7 +50,10 @@ struct Units {
   UnitCells row[9];
   UnitCells column[9];
   UnitCells box[9];
-  std::uint8_t boxOf[kCells];  // the box of each cell, 0..8 in the order above
+  // The units of each cell, 0..8 in the orders above.
+  std::uint8_t rowOf[kCells];
+  std::uint8_t columnOf[kCells];
+  std::uint8_t boxOf[kCells];
 };
 
 inline constexpr Units kUnits = [] {
@@ -62,6 +65,8 @@ inline constexpr Units kUnits = [] {
     units.row[r][static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(k);
     units.column[c][static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(k);
     units.box[b][static_cast<std::size_t>(3 * (r % 3) + c % 3)] = static_cast<std::uint8_t>(k);
+    units.rowOf[k] = static_cast<std::uint8_t>(r);
+    units.columnOf[k] = static_cast<std::uint8_t>(c);
     units.boxOf[k] = static_cast<std::uint8_t>(b);
   }
   return units;
@@ -101,17 +106,18 @@ struct PassGrid {
   std::uint16_t boxDigits[9];
   std::uint8_t open[kCells];  // ascending
   int openCount;
+  bool onlyDigits;  // every value is 0..9
 };
 
-// Sets the digits placed in each unit and the open cells from the values.
-void countPlacedDigits(PassGrid& grid);
+// The values of the table's 81 cells, with the digits placed in each unit and the open cells.
+void readValues(PassGrid& grid, const CellTable& table);
 
 // A placement: the value, and its digit among those placed in the cell's units.
 inline void place(PassGrid& grid, int k, int d) {
   grid.value[k] = static_cast<std::int16_t>(d);
   const std::uint16_t bit = digitBit(d);
-  grid.rowDigits[k / 9] |= bit;
-  grid.columnDigits[k % 9] |= bit;
+  grid.rowDigits[kUnits.rowOf[k]] |= bit;
+  grid.columnDigits[kUnits.columnOf[k]] |= bit;
   grid.boxDigits[kUnits.boxOf[k]] |= bit;
 }
 
@@ -183,7 +189,8 @@ PassGrid passGridOf(const CellTable& table);
 // column and box leave, cells with a value none. The boxes are the standard ones, or those that
 // the table's bounds describe when `bounds` is given.
 void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
-void hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9);
+// True when it placed a digit.
+bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9);
 // applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
 // each touches only its own cell, so this gives what running each over all cells gives. Returns
 // placedCount.
@@ -195,9 +202,10 @@ using PairKeys = std::array<std::uint16_t, kCells>;
 PairKeys pairKeysOf(const PassGrid& grid);
 // The digits of a key, as the pair searches mark them.
 using PairDigits = std::uint16_t (*)(std::uint16_t key);
-void nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+// Both tell whether they set a mark that was not set before.
+bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
                                   const UnitCells& cells, PairDigits digitsOf);
-void nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
                                  const UnitCells& cells, PairDigits digitsOf);
 
 // The text of a cell, as one number: cells whose texts are equal, and only those, have equal
@@ -205,7 +213,18 @@ void nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kC
 inline std::uint32_t textKey(std::int16_t value, std::uint16_t candidates) {
   return value != 0 ? 0x10000u | static_cast<std::uint16_t>(value) : candidates;
 }
-void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates);
+inline void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates) {
+  if (value != 0) {
+    text.chars[0] = static_cast<char>('0' + value);
+    text.length = 1;
+    return;
+  }
+  std::uint8_t length = 0;
+  for (unsigned digits = candidates; digits != 0; digits &= digits - 1) {
+    text.chars[length++] = static_cast<char>('1' + std::countr_zero(digits));
+  }
+  text.length = length;
+}
 
 // True when the tables hold exactly what solver.written says, and nothing beyond it; for the
 // checks of debug builds.

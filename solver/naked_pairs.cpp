@@ -22,12 +22,17 @@ std::uint16_t digitsOfTextKey(std::uint16_t key) {
                                     digitBitOfCharacter(key & 0xff));
 }
 
-// Marks the pair's digits in every cell of the unit whose text differs from the pair's.
-void markPair(const PairKeys& keys, std::uint16_t (&marks)[kCells], const UnitCells& cells,
+// Marks the pair's digits in every cell of the unit whose text differs from the pair's; true
+// when a mark is new.
+bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kCells], const UnitCells& cells,
               std::uint16_t pair, std::uint16_t digits) {
+  unsigned added = 0;
   for (const std::uint8_t k : cells) {
-    if (keys[k] != pair) marks[k] = static_cast<std::uint16_t>(marks[k] | digits);
+    if (keys[k] == pair) continue;
+    added |= digits & ~marks[k];
+    marks[k] = static_cast<std::uint16_t>(marks[k] | digits);
   }
+  return added != 0;
 }
 
 // Runs a search on keys read from the texts and sets the marks it makes in the table.
@@ -55,7 +60,7 @@ PairKeys pairKeysOf(const PassGrid& grid) {
 
 // Rows and columns mark every pair they hold: marks only accumulate, so the order in which the
 // search meets its pairs does not matter, only which pairs there are.
-void nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
                                   const UnitCells& cells, PairDigits digitsOf) {
   // Most units hold fewer than two cells that could pair: only those are compared.
   std::uint16_t unitKeys[9];
@@ -63,30 +68,30 @@ void nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[k
   for (const std::uint8_t k : cells) {
     if (keys[k] != 0) unitKeys[count++] = keys[k];
   }
+  bool added = false;
   for (std::size_t i = 0; i + 1 < count; ++i) {
     const std::uint16_t key = unitKeys[i];
     bool seenBefore = false;
     for (std::size_t j = 0; j < i && !seenBefore; ++j) seenBefore = unitKeys[j] == key;
     bool seenAfter = false;
     for (std::size_t j = i + 1; j < count && !seenAfter; ++j) seenAfter = unitKeys[j] == key;
-    if (seenAfter && !seenBefore) markPair(keys, marks, cells, key, digitsOf(key));
+    if (seenAfter && !seenBefore) added = markPair(keys, marks, cells, key, digitsOf(key)) || added;
   }
+  return added;
 }
 
 // A box marks one pair only: the last match of its i < j search, which is the pair whose first
 // cell comes latest.
-void nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
                                  const UnitCells& cells, PairDigits digitsOf) {
   for (std::size_t i = 8; i-- > 0;) {
     const std::uint16_t key = keys[cells[i]];
     if (key == 0) continue;
     for (std::size_t j = i + 1; j < 9; ++j) {
-      if (keys[cells[j]] == key) {
-        markPair(keys, marks, cells, key, digitsOf(key));
-        return;
-      }
+      if (keys[cells[j]] == key) return markPair(keys, marks, cells, key, digitsOf(key));
     }
   }
+  return false;
 }
 
 void applyPairMarks(CellTable& table) {

@@ -72,12 +72,9 @@ PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
       written.texts[k] = kUnknownText;
     }
   }
-  for (int k = 0; k < kCells; ++k) {
-    grid.value[k] = value(solver.cells, rowOf(k), columnOf(k));
-    grid.candidates[k] = 0;
-    grid.marks[k] = written.marks[k];
-  }
-  countPlacedDigits(grid);
+  readValues(grid, solver.cells);
+  std::memset(grid.candidates, 0, sizeof grid.candidates);
+  std::memcpy(grid.marks, written.marks, sizeof grid.marks);
   return grid;
 }
 
@@ -86,70 +83,65 @@ PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
 void writeTables(Solver& solver, const PassGrid& grid, std::int16_t (&tableValue)[kCells],
                  bool firstOfSolve) {
   WrittenTables& written = solver.written;
-  // Few cells change from one counted pass to the next: find them first, without branches. A
-  // text changes only with its cell's value or candidates, once the first write of the solve
-  // has brought every text up to date.
-  bool changed[kCells];
-  for (int k = 0; k < kCells; ++k) {
-    changed[k] = firstOfSolve | (grid.value[k] != tableValue[k]) |
-                 (grid.candidates[k] != written.candidates[k]) |
-                 (grid.marks[k] != written.marks[k]);
-  }
-  for (int k = 0; k < kCells; ++k) {
-    if (!changed[k]) continue;
-    const int r = rowOf(k);
-    const int c = columnOf(k);
-    const std::int16_t cellValue = grid.value[k];
-    const std::uint16_t candidates = grid.candidates[k];
-    if (cellValue != tableValue[k]) {
-      value(solver.cells, r, c) = cellValue;
-      tableValue[k] = cellValue;
-    }
-    if (candidates != written.candidates[k]) {
-      const unsigned flipped = written.candidates[k] == kUnknownCandidates
-                                   ? kAllDigits
-                                   : static_cast<unsigned>(candidates ^ written.candidates[k]);
-      for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
-        const int d = 1 + std::countr_zero(digits);
-        candidate(solver.cells, r, c, d) =
-            (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
+  for (int r = 1, k = 0; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c, ++k) {
+      const std::int16_t cellValue = grid.value[k];
+      const std::uint16_t candidates = grid.candidates[k];
+      // Few cells change from one counted pass to the next. A text changes only with its
+      // cell's value or candidates, once the first write of the solve has set every text.
+      if (!firstOfSolve && cellValue == tableValue[k] && candidates == written.candidates[k] &&
+          grid.marks[k] == written.marks[k])
+        continue;
+      if (cellValue != tableValue[k]) {
+        value(solver.cells, r, c) = cellValue;
+        tableValue[k] = cellValue;
       }
-      written.candidates[k] = candidates;
-    }
-    if (grid.marks[k] != written.marks[k]) {
-      writePairMarks(solver.cells, r, c,
-                     static_cast<std::uint16_t>(grid.marks[k] & ~written.marks[k]));
-      written.marks[k] = grid.marks[k];
-    }
-    const std::uint32_t text = textKey(cellValue, candidates);
-    if (text != written.texts[k]) {
-      writeCellText(solver.texts[r][c], cellValue, candidates);
-      written.texts[k] = text;
+      if (candidates != written.candidates[k]) {
+        const unsigned flipped = written.candidates[k] == kUnknownCandidates
+                                     ? kAllDigits
+                                     : static_cast<unsigned>(candidates ^ written.candidates[k]);
+        for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
+          const int d = 1 + std::countr_zero(digits);
+          candidate(solver.cells, r, c, d) =
+              (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
+        }
+        written.candidates[k] = candidates;
+      }
+      if (grid.marks[k] != written.marks[k]) {
+        writePairMarks(solver.cells, r, c,
+                       static_cast<std::uint16_t>(grid.marks[k] & ~written.marks[k]));
+        written.marks[k] = grid.marks[k];
+      }
+      const std::uint32_t text = textKey(cellValue, candidates);
+      if (text != written.texts[k]) {
+        writeCellText(solver.texts[r][c], cellValue, candidates);
+        written.texts[k] = text;
+      }
     }
   }
 }
 
 // A unit that holds all nine digits has nine values and no candidate: nothing to find there.
-void hiddenSinglesInUnits(PassGrid& grid, const UnitCells (&units)[9],
+bool hiddenSinglesInUnits(PassGrid& grid, const UnitCells (&units)[9],
                           const std::uint16_t (&placed)[9]) {
+  bool placedAny = false;
   for (int u = 0; u < 9; ++u) {
-    if (placed[u] != kAllDigits) hiddenSinglesInUnit(grid, units[u]);
+    if (placed[u] != kAllDigits) placedAny = hiddenSinglesInUnit(grid, units[u]) || placedAny;
   }
+  return placedAny;
 }
 
-void runHiddenSingles(PassGrid& grid, int techniqueStep) {
+// True when it placed a digit.
+bool runHiddenSingles(PassGrid& grid, int techniqueStep) {
   switch (techniqueStep) {
     case 1:
-      hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits);
-      break;
+      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits);
     case 2:
-      hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits);
-      break;
+      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits);
     case 3:
-      hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits);
-      break;
+      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits);
     default:
-      break;
+      return false;
   }
 }
 
@@ -159,7 +151,8 @@ std::uint16_t digitsOfMaskKey(std::uint16_t key) {
 }
 
 // Only units with two cells that could pair are searched; the others hold no pair to mark.
-void runNakedPairs(PassGrid& grid) {
+// True when a mark is new.
+bool runNakedPairs(PassGrid& grid) {
   const PairKeys keys = pairKeysOf(grid);
   int inRow[9]{};
   int inColumn[9]{};
@@ -168,23 +161,34 @@ void runNakedPairs(PassGrid& grid) {
   for (int i = 0; i < grid.openCount; ++i) {
     const int k = grid.open[i];
     if (keys[k] == 0) continue;
-    ++inRow[k / 9];
-    ++inColumn[k % 9];
+    ++inRow[kUnits.rowOf[k]];
+    ++inColumn[kUnits.columnOf[k]];
     ++inBox[kUnits.boxOf[k]];
     ++pairable;
   }
-  if (pairable < 2) return;
+  if (pairable < 2) return false;
+  bool added = false;
   for (int u = 0; u < 9; ++u) {
     if (inRow[u] > 1)
-      nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.row[u], digitsOfMaskKey);
+      added =
+          nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.row[u], digitsOfMaskKey) || added;
   }
   for (int u = 0; u < 9; ++u) {
     if (inColumn[u] > 1)
-      nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.column[u], digitsOfMaskKey);
+      added = nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.column[u], digitsOfMaskKey) ||
+              added;
   }
   for (int u = 0; u < 9; ++u) {
-    if (inBox[u] > 1) nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey);
+    if (inBox[u] > 1)
+      added =
+          nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey) || added;
   }
+  return added;
+}
+
+// The hidden-single kind of a pass as a bit, none for a step that searches no kind.
+unsigned kindBit(int techniqueStep) {
+  return techniqueStep >= 1 && techniqueStep <= 3 ? 1u << (techniqueStep - 1) : 0u;
 }
 
 int filledCells(const PassGrid& grid) {
@@ -204,6 +208,26 @@ void checkSolution(Solver& solver) {
       solver.state, [&](int r, int c) { return checkedDigit(textOf(solver.texts[r][c])); });
 }
 
+namespace {
+
+// checkSolution for the grid a solve has just written. With every value a digit 0..9, a full
+// grid's texts are its digits, and each unit's placed digits are those its texts read as.
+int checkFailedOfSolve(Solver& solver, const PassGrid& grid) {
+  if (!grid.onlyDigits) {
+    checkSolution(solver);
+    return solver.state.checkFailed;
+  }
+  if (solver.state.filledCount != 81) return 1;
+  for (int u = 0; u < 9; ++u) {
+    if (grid.rowDigits[u] != kAllDigits || grid.columnDigits[u] != kAllDigits ||
+        grid.boxDigits[u] != kAllDigits)
+      return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
   SolverState& state = solver.state;
   const CellTable* bounds = nullptr;
@@ -211,26 +235,42 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
   std::int16_t tableValue[kCells];
   std::memcpy(tableValue, grid.value, sizeof tableValue);
   bool firstWrite = true;
+  // The kinds searched by the counted passes since the last that changed anything. A pass
+  // reads nothing but the values, the marks and the kind it searches; once every kind still to
+  // come has found nothing, every later pass finds nothing and leaves all as it is, so the
+  // passes up to the limit only count and show themselves.
+  unsigned quietKinds = 0;
   for (;;) {
     recomputeCandidates(grid, bounds);
     if (++state.techniqueStep == 4) state.techniqueStep = 1;
-    runHiddenSingles(grid, state.techniqueStep);
+    const bool placedHidden = runHiddenSingles(grid, state.techniqueStep);
     state.placedCount = settleCells(grid);
-    if (state.placedCount > 0) continue;  // a restart, not a counted pass
+    if (state.placedCount > 0) {  // a restart, not a counted pass
+      quietKinds = 0;
+      continue;
+    }
 
-    runNakedPairs(grid);
+    const bool marked = runNakedPairs(grid);
     ++state.passCount;
     state.filledCount = filledCells(grid);
     writeTables(solver, grid, tableValue, firstWrite);
     firstWrite = false;
     showProgress();
     if (state.filledCount == 81 || state.passCount >= state.passLimit) break;
+
+    const bool quiet = !placedHidden && !marked;
+    quietKinds = quiet ? quietKinds | kindBit(state.techniqueStep) : 0;
+    // From step 5 on the step never comes back to 4: no kind is searched again.
+    if (quiet && (quietKinds == 0b111 || state.techniqueStep >= 5)) {
+      do {
+        if (++state.techniqueStep == 4) state.techniqueStep = 1;
+        ++state.passCount;
+        showProgress();
+      } while (state.passCount < state.passLimit);
+      break;
+    }
   }
-  // The texts were just written from the values: each value's text is its one character.
-  state.checkFailed = checkFailedOf(state, [&](int r, int c) {
-    const char text = static_cast<char>('0' + grid.value[cellIndex(r, c)]);
-    return checkedDigit(std::string_view(&text, 1));
-  });
+  state.checkFailed = checkFailedOfSolve(solver, grid);
   // Reaching the limit fails even a full, valid grid.
   if (state.passCount == state.passLimit) return SolveOutcome::Failed;
   return state.checkFailed == 0 ? SolveOutcome::Solved : SolveOutcome::Failed;
