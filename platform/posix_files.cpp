@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -119,7 +120,21 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
     ::unlink(temporary.c_str());
     throw;
   }
-  if (::rename(temporary.c_str(), pathOf(name).c_str()) != 0) {
+  moveOver(temporary, pathOf(name), name);
+}
+
+// Puts the temporary file in the target's place in one step. Exchanging the two names and then
+// deleting the old content spares the write-out that ext4 starts when a rename replaces a file
+// (auto_da_alloc), some hundred microseconds each time; a plain rename does where the target is
+// missing or the file system cannot exchange. A kill between the exchange and the delete
+// leaves the old content under the temporary name, which the next start removes.
+void PosixFiles::moveOver(const std::string& temporary, const std::string& target,
+                          std::string_view name) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(temporary.c_str());
+    return;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temporary.c_str());
     errno = saved;

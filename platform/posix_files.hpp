@@ -31,6 +31,7 @@ class PosixFiles : public Files {
  private:
   std::string pathOf(std::string_view name) const;
   void replaceInPlace(std::string_view name, std::string_view content);
+  void moveOver(const std::string& temporary, const std::string& target, std::string_view name);
 
   std::string directory_;
 };
