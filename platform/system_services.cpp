@@ -8,11 +8,14 @@ namespace sudoku {
 double SystemClock::timeOfDay() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  const time_t seconds = now.tv_sec;
-  ::localtime_r(&seconds, &local);
-  const int whole = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return static_cast<double>(whole) + static_cast<double>(now.tv_nsec) / 1e9;
+  if (now.tv_sec != second_) {
+    tm local{};
+    const time_t seconds = now.tv_sec;
+    ::localtime_r(&seconds, &local);
+    second_ = now.tv_sec;
+    secondOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
+  return static_cast<double>(secondOfDay_) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 void SystemRandom::seed(double timeOfDay) {

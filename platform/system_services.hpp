@@ -11,6 +11,11 @@ namespace sudoku {
 class SystemClock : public Clock {
  public:
   double timeOfDay() override;
+
+ private:
+  // The local time of day depends on the whole seconds alone: worked out once for each.
+  std::int64_t second_ = -1;
+  int secondOfDay_ = 0;
 };
 
 // A 64-bit Mersenne Twister; each draw keeps its top 53 bits.
