@@ -111,6 +111,22 @@ void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name)
 
 std::string readTextField(FieldReader& reader) {
   requireCharacter(reader);
+  // Nearly every field is a plain line: no blank first, no quote, no LF or TAB inside.
+  const std::string& text = reader.text;
+  const std::size_t from = reader.position;
+  std::size_t end = from;
+  for (; end < text.size(); ++end) {
+    const char ch = text[end];
+    if (ch == kCR || ch == ',' || ch == kLF || ch == kTab || ch == '"') break;
+  }
+  const bool plain = (end == text.size() || text[end] == kCR || text[end] == ',') &&
+                     (end == from || text[from] != ' ');
+  if (plain) {
+    reader.position = end;
+    std::string field(text, from, end - from);
+    consumeSeparator(reader);
+    return field;
+  }
   skipBlanks(reader);
   if (!atEndOfFile(reader) && current(reader) == '"') {
     const std::size_t start = reader.position + 1;

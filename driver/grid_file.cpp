@@ -1,5 +1,7 @@
 #include "driver/grid_file.hpp"
 
+#include <cstring>
+
 #include "driver/number_format.hpp"
 
 namespace sudoku {
@@ -33,10 +35,14 @@ Grid readGridFile(Files& files, std::string_view name) {
 }
 
 void appendGridFileText(std::string& text, const Grid& grid) {
+  char lines[9 * 11];
+  char* at = lines;
   for (std::size_t r = 1; r <= 9; ++r) {
-    for (std::size_t c = 1; c <= 9; ++c) text += static_cast<char>('0' + grid[r][c]);
-    text += kLineEnd;
+    for (std::size_t c = 1; c <= 9; ++c) *at++ = static_cast<char>('0' + grid[r][c]);
+    *at++ = kLineEnd[0];
+    *at++ = kLineEnd[1];
   }
+  text.append(lines, sizeof lines);
 }
 
 std::string gridFileText(const Grid& grid) {
@@ -47,19 +53,31 @@ std::string gridFileText(const Grid& grid) {
 }
 
 void appendGridNumberRows(std::string& text, const Grid& grid) {
+  // A cell's digit is nearly every number written: its form is known.
+  bool digitsOnly = true;
   for (std::size_t r = 1; r <= 9; ++r) {
-    for (std::size_t c = 1; c <= 9; ++c) {
-      const std::int16_t cell = grid[r][c];
-      // A cell's digit is nearly every number written: its form is known.
-      if (cell >= 0 && cell <= 9) {
-        const char digit[3] = {' ', static_cast<char>('0' + cell), ' '};
-        text.append(digit, sizeof digit);
-      } else {
-        text += consoleNumber(cell).view();
-      }
-    }
-    text += kLineEnd;
+    for (std::size_t c = 1; c <= 9; ++c) digitsOnly &= static_cast<std::uint16_t>(grid[r][c]) <= 9;
   }
+  if (!digitsOnly) {
+    for (std::size_t r = 1; r <= 9; ++r) {
+      for (std::size_t c = 1; c <= 9; ++c) text += consoleNumber(grid[r][c]).view();
+      text += kLineEnd;
+    }
+    return;
+  }
+  constexpr std::size_t kRowLength = 9 * 3 + 2;
+  char rows[9 * kRowLength + 1];  // one to spare: each cell is stored as four characters
+  char* at = rows;
+  for (std::size_t r = 1; r <= 9; ++r) {
+    for (std::size_t c = 1; c <= 9; ++c, at += 3) {
+      const char cell[4] = {' ', static_cast<char>('0' + grid[r][c]), ' ', '\r'};
+      std::memcpy(at, cell, sizeof cell);
+    }
+    at[0] = kLineEnd[0];
+    at[1] = kLineEnd[1];
+    at += 2;
+  }
+  text.append(rows, 9 * kRowLength);
 }
 
 std::string gridNumberRows(const Grid& grid) {
