@@ -1,43 +1,32 @@
 // Phase C: one column-major sweep that tries to remove every remaining given once more.
 
+#include "optimize/optimization.hpp"
+
 #include <memory>
 
 #include "driver/control_file.hpp"
-#include "driver/grid_file.hpp"
-#include "driver/number_format.hpp"
 #include "driver/program.hpp"
 #include "optimize/completion.hpp"
-#include "reduce/solve_log.hpp"
-#include "solver/solver.hpp"
 
 namespace sudoku {
 namespace {
 
-constexpr const char* kSavedBestFile = "savbest.txt";
-constexpr int kOptimizationPassLimit = 20;
-constexpr int kSweepEnd = 10;
+std::string attemptCellText(const OptimizationState& state) {
+  return formatConsoleNumber(state.attemptRow) + formatConsoleNumber(state.attemptColumn);
+}
 
-struct OptimizationState {
-  int sweepColumn = 1;
-  int sweepRow = 1;
-  bool initialRecorded = false;
-  int initialGivens = 0;
-  LoadedPuzzle loaded;  // the last reload
-  int attemptRow = 0;
-  int attemptColumn = 0;
-  GridFileBuffers buffers;
-  std::string row;  // the screen row being written
-  CachedNumber knownCount;
-};
+void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
+  appendSolveLog(platform, state.buffers, kBestFile, solver, state.loaded, CreditLayout::OneLine);
+}
+
+}  // namespace
 
 void showOptimizationProgress(Console& console, OptimizationState& state) {
+  if (state.progressShown) return;
+  state.progressShown = true;
   state.row.assign("actual number of known cells ");
   state.row += consoleNumber(state.knownCount, state.loaded.knownCount);
   writeAt(console, 5, state.row);
-}
-
-std::string attemptCellText(const OptimizationState& state) {
-  return formatConsoleNumber(state.attemptRow) + formatConsoleNumber(state.attemptColumn);
 }
 
 void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
@@ -45,6 +34,7 @@ void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) 
   const GridLines lines = readGridLines(state.buffers, platform.files, kBestFile);
   writeGridLines(state.buffers, platform.files, kSavedBestFile, lines, Durability::Working);
   state.loaded = loadPuzzle(platform, solver, lines, kOptimizationPassLimit);
+  state.progressShown = false;
   if (!state.initialRecorded) {
     state.initialGivens = state.loaded.knownCount;
     state.initialRecorded = true;
@@ -54,7 +44,6 @@ void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) 
   platform.console.endLine();
 }
 
-// Moves to the next cell that holds a given; false when the sweep has passed the last cell.
 bool advanceSweep(const Solver& solver, OptimizationState& state) {
   for (;;) {
     if (state.sweepRow == kSweepEnd) {
@@ -78,10 +67,6 @@ SolveOutcome attemptRemoval(Platform& platform, Solver& solver, OptimizationStat
   return solve(solver, showProgress);
 }
 
-void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
-  appendSolveLog(platform, state.buffers, kBestFile, solver, state.loaded, CreditLayout::OneLine);
-}
-
 void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& state) {
   appendAttemptLog(platform, solver, state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
@@ -96,8 +81,6 @@ void undoRemoval(Platform& platform, Solver& solver, OptimizationState& state) {
   writeAt(platform.console, 9, "progress " + attemptCellText(state));
   platform.console.endLine();
 }
-
-}  // namespace
 
 Phase runOptimization(Platform& platform) {
   auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack

@@ -1,43 +1,15 @@
 // Phase B: trials that empty one random cell per step while the solver still solves the puzzle.
 
+#include "reduce/reduction.hpp"
+
 #include <cmath>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "driver/control_file.hpp"
-#include "driver/grid_file.hpp"
-#include "driver/number_format.hpp"
-#include "driver/program.hpp"
-#include "reduce/solve_log.hpp"
 #include "scramble/scramble.hpp"
-#include "solver/solver.hpp"
 
 namespace sudoku {
 namespace {
-
-constexpr const char* kWorkingFile = "qsolv.txt";
-constexpr const char* kSavedStepFile = "savthis.txt";
-constexpr int kReductionPassLimit = 100;
-constexpr int kTrialLimit = 20;
-
-// The progress screen's rows, kept from one update to the next: the numbers seldom change.
-struct ProgressRows {
-  std::string text;
-  CachedNumber runNumber, runTotal, targetGivens, trialLimit, endedTrials, knownCount, lowestKnown;
-};
-
-struct ReductionState {
-  float runTotal = 0;
-  float runNumber = 0;
-  float targetGivens = 0;
-  int trialLimit = kTrialLimit;
-  int lowestKnown = 81;
-  int endedTrials = 0;
-  LoadedPuzzle step;  // the load of the current step
-  GridFileBuffers buffers;
-  ProgressRows progress;
-};
 
 // Writes `label` and the numbers' texts at column 1 of `row`.
 template <class... Texts>
@@ -45,24 +17,6 @@ void writeRow(Console& console, std::string& text, int row, Texts... texts) {
   text.clear();
   (text.append(texts), ...);
   writeAt(console, row, text);
-}
-
-void showReductionProgress(Console& console, ReductionState& state) {
-  ProgressRows& rows = state.progress;
-  std::string& text = rows.text;
-  writeRow(console, text, 1,
-           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
-           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
-  writeRow(console, text, 3, "desired known cells       ",
-           consoleNumber(rows.targetGivens, state.targetGivens));
-  writeRow(console, text, 5, "defined number of trials  ",
-           consoleNumber(rows.trialLimit, state.trialLimit));
-  writeRow(console, text, 7, "actual number of trials   ",
-           consoleNumber(rows.endedTrials, state.endedTrials));
-  writeRow(console, text, 9, "known cells               ",
-           consoleNumber(rows.knownCount, state.step.knownCount));
-  writeRow(console, text, 11, "lowest number known cells ",
-           consoleNumber(rows.lowestKnown, state.lowestKnown));
 }
 
 void showReductionReady(Console& console) {
@@ -96,6 +50,31 @@ void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& s
   appendSolveLog(platform, state.buffers, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
 }
 
+}  // namespace
+
+void showReductionProgress(Console& console, ReductionState& state) {
+  ProgressRows& rows = state.progress;
+  const ProgressValues values{state.runNumber,  state.runTotal,    state.targetGivens,
+                              state.trialLimit, state.endedTrials, state.step.knownCount,
+                              state.lowestKnown};
+  if (rows.shown == values) return;
+  rows.shown = values;
+  std::string& text = rows.text;
+  writeRow(console, text, 1,
+           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
+           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+  writeRow(console, text, 3, "desired known cells       ",
+           consoleNumber(rows.targetGivens, state.targetGivens));
+  writeRow(console, text, 5, "defined number of trials  ",
+           consoleNumber(rows.trialLimit, state.trialLimit));
+  writeRow(console, text, 7, "actual number of trials   ",
+           consoleNumber(rows.endedTrials, state.endedTrials));
+  writeRow(console, text, 9, "known cells               ",
+           consoleNumber(rows.knownCount, state.step.knownCount));
+  writeRow(console, text, 11, "lowest number known cells ",
+           consoleNumber(rows.lowestKnown, state.lowestKnown));
+}
+
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
                            ProgressHook showProgress) {
   // One read serves the copy to savthis.txt and the load: nothing writes qsolv.txt between.
@@ -112,7 +91,6 @@ void afterSolved(Platform& platform, const Solver& solver, ReductionState& state
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
 }
 
-// The phase to go on at, or nothing when a new trial starts.
 std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state) {
   resetPassCount(solver.state);
   ++state.endedTrials;
@@ -129,8 +107,6 @@ std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionSt
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 Phase runReduction(Platform& platform) {
   auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack

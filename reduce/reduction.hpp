@@ -1,0 +1,67 @@
+#pragma once
+
+// Phase B's steps, as the phase loop runs them; benchmarks run them one at a time.
+
+#include <optional>
+#include <string>
+
+#include "driver/grid_file.hpp"
+#include "driver/number_format.hpp"
+#include "driver/program.hpp"
+#include "platform/platform.hpp"
+#include "reduce/solve_log.hpp"
+#include "solver/solver.hpp"
+
+namespace sudoku {
+
+inline constexpr const char* kWorkingFile = "qsolv.txt";
+inline constexpr const char* kSavedStepFile = "savthis.txt";
+inline constexpr int kReductionPassLimit = 100;
+inline constexpr int kTrialLimit = 20;
+
+// The numbers the progress screen shows.
+struct ProgressValues {
+  float runNumber = 0;
+  float runTotal = 0;
+  float targetGivens = 0;
+  int trialLimit = 0;
+  int endedTrials = 0;
+  int knownCount = 0;
+  int lowestKnown = 0;
+  bool operator==(const ProgressValues&) const = default;
+};
+
+// The progress screen's rows, kept from one update to the next: the numbers seldom change.
+struct ProgressRows {
+  std::string text;
+  CachedNumber runNumber, runTotal, targetGivens, trialLimit, endedTrials, knownCount, lowestKnown;
+  // Nothing but the progress screen writes to the console during the phase: an update that
+  // shows what the last one showed finds the screen, cursor and all, as it would leave it.
+  std::optional<ProgressValues> shown;
+};
+
+struct ReductionState {
+  float runTotal = 0;
+  float runNumber = 0;
+  float targetGivens = 0;
+  int trialLimit = kTrialLimit;
+  int lowestKnown = 81;
+  int endedTrials = 0;
+  LoadedPuzzle step;  // the load of the current step
+  GridFileBuffers buffers;
+  ProgressRows progress;
+};
+
+// Redraws the progress screen; the solve's progress hook.
+void showReductionProgress(Console& console, ReductionState& state);
+
+// Saves qsolv.txt to savthis.txt, loads it, empties one random cell, writes qsolv.txt again
+// and solves.
+SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
+                           ProgressHook showProgress);
+// Appends the solve log and takes a waiting key.
+void afterSolved(Platform& platform, const Solver& solver, ReductionState& state);
+// The phase to go on at, or nothing when a new trial starts.
+std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state);
+
+}  // namespace sudoku
