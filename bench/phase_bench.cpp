@@ -1,0 +1,185 @@
+// The phases' units of work against in-memory files: one reduction step, one optimization
+// attempt, one whole cycle. Files, screen, keys, clock and draws are all fakes, so each case
+// times the program's own work; each checks what it made.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_puzzles.hpp"
+#include "driver/grid_file.hpp"
+#include "driver/program.hpp"
+#include "optimize/completion.hpp"
+#include "optimize/optimization.hpp"
+#include "platform/screen.hpp"
+#include "reduce/reduction.hpp"
+#include "support/fakes.hpp"
+#include "support/memory_files.hpp"
+
+namespace {
+
+using namespace sudoku;
+using sudoku::bench::puzzles;
+
+constexpr int kMaxGivens = 25;
+constexpr int kTargetGivens = 34;
+
+std::string controlText() {
+  std::string text;
+  for (const char* value : {"sud", " 1000000 ", " 1 ", " 25 ", " 34 ", "sud", " 0 ", " 1000 ", " 0 "})
+    text += std::string(value) + "\r\nnote\r\n";
+  return text;
+}
+
+// A batch held in memory, started up, its draws and times from fixed seeds.
+struct MemoryBatch {
+  MemoryBatch() {
+    files.replace("control.txt", controlText(), Durability::Kept);
+    startUp(platform);
+  }
+  testing::MemoryFiles files;
+  ScreenConsole console;
+  testing::ScriptedKeyboard keyboard;
+  testing::ScriptedClock clock{{}, 36000.0, 0.0001};
+  testing::ScriptedRandom random{{}, 20240601};
+  Platform platform{console, keyboard, clock, random, files};
+};
+
+bool isSolution(const Grid& grid) {
+  for (int unit = 0; unit < 27; ++unit) {
+    unsigned seen = 0;
+    for (int k = 0; k < 9; ++k) {
+      const int r = unit < 9 ? unit : unit < 18 ? k : 3 * ((unit - 18) / 3) + k / 3;
+      const int c = unit < 9 ? k : unit < 18 ? unit - 9 : 3 * ((unit - 18) % 3) + k % 3;
+      const int d = grid[r + 1][c + 1];
+      if (d < 1 || d > 9) return false;
+      seen |= 1u << d;
+    }
+    if (seen != 0x3fe) return false;
+  }
+  return true;
+}
+
+// The givens of `puzzle` are those of `solution` where it has one.
+bool fits(const Grid& puzzle, const Grid& solution) {
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 1; c <= 9; ++c)
+      if (puzzle[r][c] != 0 && puzzle[r][c] != solution[r][c]) return false;
+  return true;
+}
+
+int givens(const Grid& grid) {
+  int count = 0;
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 1; c <= 9; ++c) count += grid[r][c] != 0;
+  return count;
+}
+
+// One step of a trial: qsolv.txt holds a mid-trial puzzle again before each.
+void BM_ReductionStep(benchmark::State& state) {
+  MemoryBatch batch;
+  const std::string puzzleFile = gridFileText(puzzles().typicalStep);
+  auto solver = std::make_unique<Solver>();
+  ReductionState phase;
+  phase.runTotal = 1000000;
+  phase.runNumber = 1;
+  phase.targetGivens = kTargetGivens;
+  auto showProgress = [&] { showReductionProgress(batch.console, phase); };
+  std::int64_t solved = 0;
+  for (auto _ : state) {
+    batch.files.replace(kWorkingFile, puzzleFile, Durability::Working);
+    resetPassCount(solver->state);
+    if (reductionStep(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
+      afterSolved(batch.platform, *solver, phase);
+      ++solved;
+      if (gridOf(solver->cells) != puzzles().solution) {
+        state.SkipWithError("a solved step did not give the solution");
+        break;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["solved_share"] =
+      benchmark::Counter(static_cast<double>(solved), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReductionStep)->MinWarmUpTime(0.2);
+
+// One attempt of the sweep, at the first given of a puzzle with few givens left.
+void BM_OptimizationAttempt(benchmark::State& state) {
+  MemoryBatch batch;
+  const std::string puzzleFile = gridFileText(puzzles().fewGivens);
+  auto solver = std::make_unique<Solver>();
+  OptimizationState phase;
+  auto showProgress = [&] { showOptimizationProgress(batch.console, phase); };
+  std::int64_t kept = 0;
+  for (auto _ : state) {
+    batch.files.replace(kBestFile, puzzleFile, Durability::Working);
+    phase.sweepColumn = 1;
+    phase.sweepRow = 1;
+    resetPassCount(solver->state);
+    reloadPuzzle(batch.platform, *solver, phase);
+    if (!advanceSweep(*solver, phase)) {
+      state.SkipWithError("the puzzle has no given");
+      break;
+    }
+    if (attemptRemoval(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
+      keepRemoval(batch.platform, *solver, phase);
+      ++kept;
+    } else {
+      undoRemoval(batch.platform, *solver, phase);
+    }
+    if (!fits(readGridFile(batch.files, kBestFile), puzzles().solution)) {
+      state.SkipWithError("best.txt no longer fits the solution");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["kept_share"] =
+      benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OptimizationAttempt)->MinWarmUpTime(0.2);
+
+// Phase A, B and, when the reduction reaches its target, C with the completion: one cycle of
+// an endless batch.
+void BM_WholeCycle(benchmark::State& state) {
+  MemoryBatch batch;
+  std::int64_t accepted = 0;
+  std::size_t collected = batch.files.read(kCollectionFile).size();
+  for (auto _ : state) {
+    Phase next = runCycleStart(batch.platform);
+    if (next == Phase::Reduction) next = runReduction(batch.platform);
+    if (next == Phase::Optimization) next = runOptimization(batch.platform);
+    if (next != Phase::CycleStart) {
+      state.SkipWithError("the batch did not go on to the next cycle");
+      break;
+    }
+    const std::string collection = batch.files.read(kCollectionFile);
+    if (collection.size() == collected) continue;
+    collected = collection.size();
+    ++accepted;
+    // The last two lines: the puzzle with its givens and "s", then its solution.
+    const std::size_t solutionStart = collection.rfind("\r\n", collection.size() - 3) + 2;
+    const std::size_t puzzleStart = collection.rfind("\r\n", solutionStart - 3) + 2;
+    GridLines puzzleLines;
+    GridLines solutionLines;
+    for (std::size_t r = 0; r < 9; ++r) {
+      puzzleLines[r] = collection.substr(puzzleStart + 9 * r, 9);
+      solutionLines[r] = collection.substr(solutionStart + 9 * r, 9);
+    }
+    const Grid puzzle = gridFromLines(puzzleLines);
+    const Grid solution = gridFromLines(solutionLines);
+    if (!isSolution(solution) || !fits(puzzle, solution) || givens(puzzle) > kMaxGivens) {
+      state.SkipWithError("an accepted puzzle is not a puzzle of its solution");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["accepted_per_cycle"] =
+      benchmark::Counter(static_cast<double>(accepted), benchmark::Counter::kAvgIterations);
+  state.counters["accepted_per_second"] =
+      benchmark::Counter(static_cast<double>(accepted), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeCycle)->MinWarmUpTime(0.5)->MinTime(2.0);
+
+}  // namespace
