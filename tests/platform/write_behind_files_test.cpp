@@ -14,16 +14,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class SetClock : public MonotonicClock {
- public:
-  double seconds() override { return now; }
-  double now = 0.0;
-};
-
 struct WriteBehind {
   testing::TempDir dir;
   PosixFiles disk{dir.path()};
-  SetClock clock;
+  testing::SetClock clock;
   WriteBehindFiles files{disk, clock};
 };
 

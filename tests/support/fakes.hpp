@@ -12,6 +12,7 @@
 #include "platform/platform.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/screen.hpp"
+#include "platform/terminal.hpp"
 
 namespace sudoku::testing {
 
@@ -48,6 +49,13 @@ class ScriptedClock : public Clock {
   double next_;
   double step_;
   int reads_ = 0;
+};
+
+// A monotonic clock that stands where the test puts it.
+class SetClock : public MonotonicClock {
+ public:
+  double seconds() override { return now; }
+  double now = 0.0;
 };
 
 // Gives the scripted draws first, then draws of a fixed-seed generator.

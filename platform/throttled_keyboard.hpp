@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "platform/platform.hpp"
+#include "platform/terminal.hpp"
+
+namespace sudoku {
+
+// Monotonic seconds at the resolution of the system tick (a few milliseconds), read without
+// going to the hardware clock: cheap enough for a check at every console write or key poll.
+class CoarseClock : public MonotonicClock {
+ public:
+  double seconds() override;
+};
+
+// A keyboard asked at most once every kAskInterval: a poll in between costs no system call and
+// finds no key, unless the last ask found more keys than one, which it keeps and hands out one
+// a poll, in order. A batch polls thousands of times a second; the keys still go one a poll.
+// Waits for a key take the kept keys first, then wait on the keyboard.
+class ThrottledKeyboard : public Keyboard {
+ public:
+  static constexpr double kAskInterval = 0.005;
+
+  ThrottledKeyboard(Keyboard& keys, MonotonicClock& clock) : keys_(keys), clock_(clock) {}
+
+  std::optional<char> poll() override;
+  std::optional<char> waitForKey() override;
+
+ private:
+  std::optional<char> takeKept();
+
+  Keyboard& keys_;
+  MonotonicClock& clock_;
+  bool asked_ = false;
+  double lastAsk_ = 0;
+  std::array<char, 256> kept_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+}  // namespace sudoku
