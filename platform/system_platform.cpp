@@ -26,8 +26,9 @@ SystemPlatform::SystemPlatform()
       plain_(terminal_ ? nullptr : std::make_unique<PlainRenderer>(output_)),
       console_(terminal_ ? static_cast<ScreenRenderer*>(terminal_.get()) : plain_.get()),
       keyboard_(STDIN_FILENO),
+      polledKeyboard_(keyboard_, frameClock_),
       workingFiles_(files_, frameClock_),
-      platform_{console_, keyboard_, clock_, random_, workingFiles_} {
+      platform_{console_, polledKeyboard_, clock_, random_, workingFiles_} {
   // The batch's results are files; a reader of standard output that goes away must not end it.
   std::signal(SIGPIPE, SIG_IGN);
   // Handlers first, so no signal can come between raw mode and its way back.

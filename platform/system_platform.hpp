@@ -8,6 +8,7 @@
 #include "platform/screen.hpp"
 #include "platform/system_services.hpp"
 #include "platform/terminal.hpp"
+#include "platform/throttled_keyboard.hpp"
 #include "platform/write_behind_files.hpp"
 
 namespace sudoku {
@@ -33,12 +34,13 @@ class SystemPlatform {
 
  private:
   FdSink output_;
-  SteadyClock frameClock_;
+  CoarseClock frameClock_;
   std::unique_ptr<TerminalRenderer> terminal_;
   std::unique_ptr<PlainRenderer> plain_;
   ScreenConsole console_;
   std::optional<RawTerminalMode> rawInput_;
   FdKeyboard keyboard_;
+  ThrottledKeyboard polledKeyboard_;
   SystemClock clock_;
   SystemRandom random_;
   PosixFiles files_;
