@@ -31,29 +31,34 @@ std::uint16_t boxDigits(const PassGrid& grid, const CellTable& table, int k) {
 }  // namespace
 
 void readValues(PassGrid& grid, const CellTable& table) {
-  std::uint16_t rows[9]{};
-  std::uint16_t columns[9]{};
-  std::uint16_t boxes[9]{};
+  unsigned columns[9]{};
+  unsigned beyondDigits = 0;
   int open = 0;
-  bool beyondDigits = false;
-  for (int r = 0, k = 0; r < 9; ++r) {
-    for (int c = 0; c < 9; ++c, ++k) {
-      const std::int16_t cellValue = value(table, r + 1, c + 1);
-      grid.value[k] = cellValue;
-      beyondDigits |= static_cast<std::uint16_t>(cellValue) > 9;
-      const std::uint16_t bit = valueBit(cellValue);
-      rows[r] |= bit;
-      columns[c] |= bit;
-      boxes[3 * (r / 3) + c / 3] |= bit;
-      grid.open[open] = static_cast<std::uint8_t>(k);
-      open += cellValue == 0;
+  for (int band = 0; band < 3; ++band) {
+    unsigned boxes[3]{};
+    for (int r = 3 * band; r < 3 * band + 3; ++r) {
+      unsigned row = 0;
+      for (int c = 0; c < 9; ++c) {
+        const int k = 9 * r + c;
+        const std::int16_t cellValue = table.entry[r + 1][c + 1][kValueLayer][0];
+        grid.value[k] = cellValue;
+        const unsigned digit = static_cast<std::uint16_t>(cellValue);
+        beyondDigits |= static_cast<unsigned>(digit > 9);
+        const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
+        row |= bit;
+        columns[c] |= bit;
+        boxes[c / 3] |= bit;
+        grid.open[open] = static_cast<std::uint8_t>(k);
+        open += static_cast<int>(cellValue == 0);
+      }
+      grid.rowDigits[r] = static_cast<std::uint16_t>(row);
     }
+    for (int stack = 0; stack < 3; ++stack)
+      grid.boxDigits[3 * band + stack] = static_cast<std::uint16_t>(boxes[stack]);
   }
-  std::memcpy(grid.rowDigits, rows, sizeof rows);
-  std::memcpy(grid.columnDigits, columns, sizeof columns);
-  std::memcpy(grid.boxDigits, boxes, sizeof boxes);
+  for (int c = 0; c < 9; ++c) grid.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
   grid.openCount = open;
-  grid.onlyDigits = !beyondDigits;
+  grid.onlyDigits = beyondDigits == 0;
 }
 
 PassGrid passGridOf(const CellTable& table) {

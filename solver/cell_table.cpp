@@ -36,8 +36,9 @@ void clearWrittenEntries(Solver& solver) {
   for (int r = 1; r <= 9; ++r) {
     std::fill(std::begin(solver.texts[r]) + 1, std::end(solver.texts[r]), CandidateText{});
   }
-  written = WrittenTables{};
-  written.known = true;
+  std::memset(written.candidates, 0, sizeof written.candidates);
+  std::memset(written.marks, 0, sizeof written.marks);
+  std::memset(written.texts, 0, sizeof written.texts);
 }
 
 }  // namespace

@@ -34,12 +34,6 @@ inline std::uint16_t valueBit(std::int16_t v) {
 inline constexpr int cellIndex(int r, int c) {
   return 9 * (r - 1) + (c - 1);
 }
-inline constexpr int rowOf(int k) {
-  return k / 9 + 1;
-}
-inline constexpr int columnOf(int k) {
-  return k % 9 + 1;
-}
 
 // One unit: its nine cells in the order the searches take them.
 using UnitCells = std::array<std::uint8_t, 9>;
@@ -71,6 +65,14 @@ inline constexpr Units kUnits = [] {
   }
   return units;
 }();
+
+// The row and the column of cell k, 1..9.
+inline int rowOf(int k) {
+  return kUnits.rowOf[k] + 1;
+}
+inline int columnOf(int k) {
+  return kUnits.columnOf[k] + 1;
+}
 
 // The nine boxes as the passes take them, by their bounds.
 template <class F>

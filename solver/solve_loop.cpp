@@ -78,47 +78,76 @@ PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
   return grid;
 }
 
-// Brings the tables and texts up to the pass grid, writing only what changed. `tableValue`
-// is what the table's value entries hold.
-void writeTables(Solver& solver, const PassGrid& grid, std::int16_t (&tableValue)[kCells],
-                 bool firstOfSolve) {
+// What the tables hold of a solve's pass grid, so that each counted pass writes only what
+// changed: the values, and the cells that were open at the last write (no other cell can have
+// changed since). All cells count as changed before the first write when there is no record.
+struct ShownGrid {
+  std::int16_t value[kCells];
+  std::uint8_t open[kCells];
+  int openCount = 0;
+  bool first = true;  // the texts are still as the load left them
+};
+
+ShownGrid shownAtStart(const Solver& solver, const PassGrid& grid) {
+  ShownGrid shown;
+  std::memcpy(shown.value, grid.value, sizeof shown.value);
+  if (solver.written.known) {
+    std::memcpy(shown.open, grid.open, sizeof shown.open);
+    shown.openCount = grid.openCount;
+  } else {
+    for (int k = 0; k < kCells; ++k) shown.open[k] = static_cast<std::uint8_t>(k);
+    shown.openCount = kCells;
+  }
+  return shown;
+}
+
+void writeText(Solver& solver, const PassGrid& grid, int k) {
+  const std::uint32_t text = textKey(grid.value[k], grid.candidates[k]);
+  if (text == solver.written.texts[k]) return;
+  writeCellText(solver.texts[rowOf(k)][columnOf(k)], grid.value[k], grid.candidates[k]);
+  solver.written.texts[k] = text;
+}
+
+// Brings the tables and texts up to the pass grid.
+void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   WrittenTables& written = solver.written;
-  for (int r = 1, k = 0; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c, ++k) {
-      const std::int16_t cellValue = grid.value[k];
-      const std::uint16_t candidates = grid.candidates[k];
-      // Few cells change from one counted pass to the next. A text changes only with its
-      // cell's value or candidates, once the first write of the solve has set every text.
-      if (!firstOfSolve && cellValue == tableValue[k] && candidates == written.candidates[k] &&
-          grid.marks[k] == written.marks[k])
-        continue;
-      if (cellValue != tableValue[k]) {
-        value(solver.cells, r, c) = cellValue;
-        tableValue[k] = cellValue;
+  for (int i = 0; i < shown.openCount; ++i) {
+    const int k = shown.open[i];
+    const int r = rowOf(k);
+    const int c = columnOf(k);
+    if (grid.value[k] != shown.value[k]) {
+      value(solver.cells, r, c) = grid.value[k];
+      shown.value[k] = grid.value[k];
+    }
+    const std::uint16_t candidates = grid.candidates[k];
+    if (candidates != written.candidates[k]) {
+      const unsigned flipped = written.candidates[k] == kUnknownCandidates
+                                   ? kAllDigits
+                                   : static_cast<unsigned>(candidates ^ written.candidates[k]);
+      for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
+        const int d = 1 + std::countr_zero(digits);
+        candidate(solver.cells, r, c, d) =
+            (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
       }
-      if (candidates != written.candidates[k]) {
-        const unsigned flipped = written.candidates[k] == kUnknownCandidates
-                                     ? kAllDigits
-                                     : static_cast<unsigned>(candidates ^ written.candidates[k]);
-        for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
-          const int d = 1 + std::countr_zero(digits);
-          candidate(solver.cells, r, c, d) =
-              (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
-        }
-        written.candidates[k] = candidates;
-      }
-      if (grid.marks[k] != written.marks[k]) {
-        writePairMarks(solver.cells, r, c,
-                       static_cast<std::uint16_t>(grid.marks[k] & ~written.marks[k]));
-        written.marks[k] = grid.marks[k];
-      }
-      const std::uint32_t text = textKey(cellValue, candidates);
-      if (text != written.texts[k]) {
-        writeCellText(solver.texts[r][c], cellValue, candidates);
-        written.texts[k] = text;
-      }
+      written.candidates[k] = candidates;
+    }
+    if (!shown.first) writeText(solver, grid, k);
+  }
+  // After the load every text is empty, givens' texts too.
+  if (shown.first) {
+    for (int k = 0; k < kCells; ++k) writeText(solver, grid, k);
+  }
+  if (std::memcmp(grid.marks, written.marks, sizeof grid.marks) != 0) {
+    for (int k = 0; k < kCells; ++k) {
+      if (grid.marks[k] == written.marks[k]) continue;
+      writePairMarks(solver.cells, rowOf(k), columnOf(k),
+                     static_cast<std::uint16_t>(grid.marks[k] & ~written.marks[k]));
+      written.marks[k] = grid.marks[k];
     }
   }
+  std::memcpy(shown.open, grid.open, static_cast<std::size_t>(grid.openCount));
+  shown.openCount = grid.openCount;
+  shown.first = false;
 }
 
 // A unit that holds all nine digits has nine values and no candidate: nothing to find there.
@@ -232,9 +261,7 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
   SolverState& state = solver.state;
   const CellTable* bounds = nullptr;
   PassGrid grid = startSolve(solver, bounds);
-  std::int16_t tableValue[kCells];
-  std::memcpy(tableValue, grid.value, sizeof tableValue);
-  bool firstWrite = true;
+  ShownGrid shown = shownAtStart(solver, grid);
   // The kinds searched by the counted passes since the last that changed anything. A pass
   // reads nothing but the values, the marks and the kind it searches; once every kind still to
   // come has found nothing, every later pass finds nothing and leaves all as it is, so the
@@ -253,8 +280,7 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
     const bool marked = runNakedPairs(grid);
     ++state.passCount;
     state.filledCount = filledCells(grid);
-    writeTables(solver, grid, tableValue, firstWrite);
-    firstWrite = false;
+    writeTables(solver, grid, shown);
     showProgress();
     if (state.filledCount == 81 || state.passCount >= state.passLimit) break;
 
