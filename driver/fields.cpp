@@ -1,5 +1,6 @@
 #include "driver/fields.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -109,23 +110,31 @@ void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name)
   reader.position = 0;
 }
 
-std::string readTextField(FieldReader& reader) {
+namespace {
+
+// The characters that end a plain text field, or make it not plain.
+constexpr std::array<bool, 256> kNotPlain = [] {
+  std::array<bool, 256> notPlain{};
+  for (const char ch : {kCR, ',', kLF, kTab, '"'}) notPlain[static_cast<unsigned char>(ch)] = true;
+  return notPlain;
+}();
+
+}  // namespace
+
+void readTextField(FieldReader& reader, std::string& field) {
   requireCharacter(reader);
   // Nearly every field is a plain line: no blank first, no quote, no LF or TAB inside.
   const std::string& text = reader.text;
   const std::size_t from = reader.position;
   std::size_t end = from;
-  for (; end < text.size(); ++end) {
-    const char ch = text[end];
-    if (ch == kCR || ch == ',' || ch == kLF || ch == kTab || ch == '"') break;
-  }
+  while (end < text.size() && !kNotPlain[static_cast<unsigned char>(text[end])]) ++end;
   const bool plain = (end == text.size() || text[end] == kCR || text[end] == ',') &&
                      (end == from || text[from] != ' ');
   if (plain) {
     reader.position = end;
-    std::string field(text, from, end - from);
+    field.assign(text, from, end - from);
     consumeSeparator(reader);
-    return field;
+    return;
   }
   skipBlanks(reader);
   if (!atEndOfFile(reader) && current(reader) == '"') {
@@ -133,12 +142,17 @@ std::string readTextField(FieldReader& reader) {
     std::size_t close = reader.text.find('"', start);
     if (close == std::string::npos) close = reader.text.size();
     reader.position = close < reader.text.size() ? close + 1 : close;
-    std::string field = reader.text.substr(start, close - start);
+    field.assign(reader.text, start, close - start);
     finishField(reader);
-    return field;
+    return;
   }
-  std::string field = collectUnquoted(reader, [](char ch) { return ch == ',' || ch == kCR; });
+  field = collectUnquoted(reader, [](char ch) { return ch == ',' || ch == kCR; });
   consumeSeparator(reader);
+}
+
+std::string readTextField(FieldReader& reader) {
+  std::string field;
+  readTextField(reader, field);
   return field;
 }
 

@@ -21,6 +21,7 @@ void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name)
 
 // Reads one text field; FatalError when no character is left.
 std::string readTextField(FieldReader& reader);
+void readTextField(FieldReader& reader, std::string& field);
 
 // Reads one number field; text that does not begin with a number reads as 0. FatalError when
 // no character is left.

@@ -14,7 +14,7 @@ GridLines readGridLines(Files& files, std::string_view name) {
 GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name) {
   reopenFieldReader(buffers.reader, files, name);
   GridLines lines;
-  for (std::string& line : lines) line = readTextField(buffers.reader);
+  for (std::string& line : lines) readTextField(buffers.reader, line);
   return lines;
 }
 
@@ -52,32 +52,46 @@ std::string gridFileText(const Grid& grid) {
   return text;
 }
 
-void appendGridNumberRows(std::string& text, const Grid& grid) {
-  // A cell's digit is nearly every number written: its form is known.
-  bool digitsOnly = true;
+namespace {
+
+constexpr std::size_t kNumberRowLength = 9 * 3 + 2;
+
+bool digitsOnly(const Grid& grid) {
+  unsigned beyond = 0;
   for (std::size_t r = 1; r <= 9; ++r) {
-    for (std::size_t c = 1; c <= 9; ++c) digitsOnly &= static_cast<std::uint16_t>(grid[r][c]) <= 9;
+    for (std::size_t c = 1; c <= 9; ++c) beyond |= static_cast<std::uint16_t>(grid[r][c]) > 9;
   }
-  if (!digitsOnly) {
-    for (std::size_t r = 1; r <= 9; ++r) {
-      for (std::size_t c = 1; c <= 9; ++c) text += consoleNumber(grid[r][c]).view();
-      text += kLineEnd;
-    }
-    return;
-  }
-  constexpr std::size_t kRowLength = 9 * 3 + 2;
-  char rows[9 * kRowLength + 1];  // one to spare: each cell is stored as four characters
-  char* at = rows;
+  return beyond == 0;
+}
+
+// The number rows of a grid of digits 0..9, each cell " d ": 9 * kNumberRowLength characters
+// and one to spare, for each cell is stored as four.
+void putDigitNumberRows(char* at, const Grid& grid) {
   for (std::size_t r = 1; r <= 9; ++r) {
     for (std::size_t c = 1; c <= 9; ++c, at += 3) {
-      const char cell[4] = {' ', static_cast<char>('0' + grid[r][c]), ' ', '\r'};
+      const char cell[4] = {' ', static_cast<char>('0' + grid[r][c]), ' ', kLineEnd[0]};
       std::memcpy(at, cell, sizeof cell);
     }
     at[0] = kLineEnd[0];
     at[1] = kLineEnd[1];
     at += 2;
   }
-  text.append(rows, 9 * kRowLength);
+}
+
+}  // namespace
+
+void appendGridNumberRows(std::string& text, const Grid& grid) {
+  // A cell's digit is nearly every number written: its form is known.
+  if (digitsOnly(grid)) {
+    char rows[9 * kNumberRowLength + 1];
+    putDigitNumberRows(rows, grid);
+    text.append(rows, 9 * kNumberRowLength);
+    return;
+  }
+  for (std::size_t r = 1; r <= 9; ++r) {
+    for (std::size_t c = 1; c <= 9; ++c) text += consoleNumber(grid[r][c]).view();
+    text += kLineEnd;
+  }
 }
 
 std::string gridNumberRows(const Grid& grid) {

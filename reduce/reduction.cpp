@@ -58,19 +58,28 @@ void showReductionProgress(Console& console, ReductionState& state) {
                               state.trialLimit, state.endedTrials, state.step.knownCount,
                               state.lowestKnown};
   if (rows.shown == values) return;
+  // A row that would show what it shows is left alone; the last row is always written, so the
+  // cursor ends where a whole update leaves it.
+  const bool first = !rows.shown.has_value();
+  const ProgressValues before = rows.shown.value_or(values);
   rows.shown = values;
   std::string& text = rows.text;
-  writeRow(console, text, 1,
-           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
-           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
-  writeRow(console, text, 3, "desired known cells       ",
-           consoleNumber(rows.targetGivens, state.targetGivens));
-  writeRow(console, text, 5, "defined number of trials  ",
-           consoleNumber(rows.trialLimit, state.trialLimit));
-  writeRow(console, text, 7, "actual number of trials   ",
-           consoleNumber(rows.endedTrials, state.endedTrials));
-  writeRow(console, text, 9, "known cells               ",
-           consoleNumber(rows.knownCount, state.step.knownCount));
+  if (first || values.runNumber != before.runNumber || values.runTotal != before.runTotal)
+    writeRow(console, text, 1,
+             "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
+             "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+  if (first || values.targetGivens != before.targetGivens)
+    writeRow(console, text, 3, "desired known cells       ",
+             consoleNumber(rows.targetGivens, state.targetGivens));
+  if (first || values.trialLimit != before.trialLimit)
+    writeRow(console, text, 5, "defined number of trials  ",
+             consoleNumber(rows.trialLimit, state.trialLimit));
+  if (first || values.endedTrials != before.endedTrials)
+    writeRow(console, text, 7, "actual number of trials   ",
+             consoleNumber(rows.endedTrials, state.endedTrials));
+  if (first || values.knownCount != before.knownCount)
+    writeRow(console, text, 9, "known cells               ",
+             consoleNumber(rows.knownCount, state.step.knownCount));
   writeRow(console, text, 11, "lowest number known cells ",
            consoleNumber(rows.lowestKnown, state.lowestKnown));
 }

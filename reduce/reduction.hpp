@@ -36,7 +36,8 @@ struct ProgressRows {
   std::string text;
   CachedNumber runNumber, runTotal, targetGivens, trialLimit, endedTrials, knownCount, lowestKnown;
   // Nothing but the progress screen writes to the console during the phase: an update that
-  // shows what the last one showed finds the screen, cursor and all, as it would leave it.
+  // shows what the last one showed finds the screen, cursor and all, as it would leave it, and
+  // a row whose numbers did not change shows them already.
   std::optional<ProgressValues> shown;
 };
 

@@ -1,6 +1,8 @@
 #include "reduce/solve_log.hpp"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "driver/grid_file.hpp"
 #include "driver/number_format.hpp"
@@ -34,21 +36,32 @@ double elapsedSeconds(double startTime, double now) {
 void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuzzle& loaded,
                         double elapsed, CreditLayout layout) {
   const SolverState& state = solver.state;
-  text += "\r\nSOLVED by    JOSTAVRIN ";
-  if (layout == CreditLayout::TwoLines) text += "\r\n";
-  text += "VARNOKEL in ";
-  text += consoleNumber15(elapsed).view();
-  text += " s\r\n\r\n\r\n";
+  // Built in one buffer and added at once: numbers are at most 48 characters.
+  char head[128];
+  char* at = head;
+  auto put = [&at](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  put(layout == CreditLayout::TwoLines ? std::string_view("\r\nSOLVED by    JOSTAVRIN \r\n")
+                                       : std::string_view("\r\nSOLVED by    JOSTAVRIN "));
+  put("VARNOKEL in ");
+  put(consoleNumber15(elapsed).view());
+  put(" s\r\n\r\n\r\n");
+  text.append(head, static_cast<std::size_t>(at - head));
   appendGridNumberRows(text, gridOf(solver.cells));
-  text += "\r\nknown cells ";
-  text += consoleNumber(loaded.knownCount).view();
-  text += "  actual cells ";
-  text += consoleNumber(state.filledCount).view();
-  text += "  amount loops ";
-  text += consoleNumber(state.passCount).view();
-  text += "  gues ";
-  text += consoleNumber(loaded.guessCount).view();
-  text += "\r\n\r\n";
+  char tail[256];
+  at = tail;
+  put("\r\nknown cells ");
+  put(consoleNumber(loaded.knownCount).view());
+  put("  actual cells ");
+  put(consoleNumber(state.filledCount).view());
+  put("  amount loops ");
+  put(consoleNumber(state.passCount).view());
+  put("  gues ");
+  put(consoleNumber(loaded.guessCount).view());
+  put("\r\n\r\n");
+  text.append(tail, static_cast<std::size_t>(at - tail));
 }
 
 void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_view file,
