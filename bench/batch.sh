@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-batch benchmark: builds Release, runs sudoku-batch unattended on a fixed control file
 # several times and prints the medians of puzzles per second, cycles and solves per puzzle and
-# peak memory; times the peer generator qqwing in the same run when it is installed.
+# peak memory; times the peer generator qqwing in the same run when it is installed, each of its
+# runs right after one of ours, and the same batch on a pseudo-terminal; then one batch of 1000.
 #
 #   bench/batch.sh [repetitions]        (default 5; BUILD_DIR overrides build-release)
 set -euo pipefail
@@ -30,67 +31,107 @@ control() {  # control.txt for a batch of $1 puzzles
     ' 1000 ' note ' 0 ' note
 }
 
-# Runs one batch of $1 puzzles in a fresh directory; prints "seconds peak-KiB".
-run_batch() {
-  local dir=$work/run-$RANDOM$RANDOM
-  mkdir -p "$dir"
+# A fresh directory holding the control file of a batch of $1 puzzles; prints its path.
+batch_dir() {
+  local dir
+  dir=$(mktemp -d "$work/run-XXXXXX")
   control "$1" >"$dir/control.txt"
-  (cd "$dir" && /usr/bin/time -f '%e %M' -o "$dir/time" "$exe" </dev/null >/dev/null)
-  cat "$dir/time"
+  echo "$dir"
+}
+
+# Runs "$@" in the current directory under /usr/bin/time; writes "seconds peak-KiB" to $timing.
+# The seconds are the command's own, to the microsecond, whatever the terminal around it.
+cat >"$work/timed" <<'EOF'
+#!/usr/bin/env bash
+out=$1
+shift
+start=$EPOCHREALTIME
+/usr/bin/time -f '%M' -o "$out.rss" "$@"
+end=$EPOCHREALTIME
+echo "$start $end $(cat "$out.rss")" | awk '{printf "%.4f %s\n", $2 - $1, $3}' >"$out"
+EOF
+chmod +x "$work/timed"
+
+# One batch of $1 puzzles, unattended; prints "seconds peak-KiB".
+run_batch() {
+  local dir
+  dir=$(batch_dir "$1")
+  (cd "$dir" && "$work/timed" "$dir/timing" "$exe" </dev/null >/dev/null)
+  cat "$dir/timing"
   rm -rf "$dir"
 }
 
-# Runs the same batch on a pseudo-terminal, a key arriving now and then for the closing waits.
+# The same batch on a pseudo-terminal. The program ends in a wait for a key, which the feeder
+# types as soon as the terminal shows it, so the run waits no longer than an unattended one.
 run_batch_pty() {
-  local dir=$work/pty-$RANDOM$RANDOM
-  mkdir -p "$dir"
-  control "$1" >"$dir/control.txt"
-  local start end
-  start=$(date +%s.%N)
-  (cd "$dir" && (while sleep 0.05; do printf x; done) | TERM=xterm script -qfec "$exe" /dev/null >/dev/null) || true
-  end=$(date +%s.%N)
-  echo "$start $end" | awk '{printf "%.2f\n", $2 - $1}'
+  local dir
+  dir=$(batch_dir "$1")
+  (
+    cd "$dir"
+    {
+      exec {pause}<> <(:)
+      content=
+      until [[ $content == *"any key to abort program"* ]]; do
+        read -rt 0.002 -u "$pause" || true
+        [ -f typescript ] && IFS= read -r -d '' content <typescript || true
+      done
+      printf x
+    } | TERM=xterm script -qfec "$work/timed $dir/timing $exe" typescript >/dev/null
+  )
+  cut -d' ' -f1 "$dir/timing"
   rm -rf "$dir"
 }
 
 run_qqwing() {
   local start end
-  start=$(date +%s.%N)
+  start=$EPOCHREALTIME
   qqwing --generate "$total" --difficulty easy --one-line >/dev/null
-  end=$(date +%s.%N)
-  echo "$start $end" | awk '{printf "%.3f\n", $2 - $1}'
+  end=$EPOCHREALTIME
+  echo "$start $end" | awk '{printf "%.4f\n", $2 - $1}'
+}
+
+# The work of one batch, counted: "accepted cycles solves".
+run_stats() {
+  local dir counts
+  dir=$(batch_dir "$1")
+  counts=$(cd "$dir" && "$stats" </dev/null 2>&1 >/dev/null | tail -n 1)
+  rm -rf "$dir"
+  read -r _ accepted _ cycles _ solves <<<"$counts"
+  echo "$accepted $cycles $solves"
 }
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
-ours=() rss=() peer=()
+have_script=0
+command -v script >/dev/null && have_script=1
+
+# Each round runs every command once, so that a change in the machine's load meets them all.
+ours=() rss=() peer=() cycles=() solves=() pty=()
 for ((i = 1; i <= reps; i++)); do
   read -r seconds kib < <(run_batch "$total")
   ours+=("$seconds") rss+=("$kib")
   if [ "$have_qqwing" = 1 ]; then peer+=("$(run_qqwing)"); fi
+  if [ "$have_script" = 1 ]; then pty+=("$(run_batch_pty "$total")"); fi
+  read -r accepted c s < <(run_stats "$total")
+  cycles+=("$(awk -v c="$c" -v a="$accepted" 'BEGIN {print c / a}')")
+  solves+=("$(awk -v s="$s" -v a="$accepted" 'BEGIN {print s / a}')")
 done
 
 ours_s=$(printf '%s\n' "${ours[@]}" | median)
 rss_k=$(printf '%s\n' "${rss[@]}" | median)
-rate=$(awk -v n="$total" -v s="$ours_s" 'BEGIN {printf "%.1f", n / s}')
-
-dir=$work/stats
-mkdir -p "$dir"
-control "$total" >"$dir/control.txt"
-counts=$(cd "$dir" && "$stats" </dev/null 2>&1 >/dev/null | tail -n 1)
-read -r _ accepted _ cycles _ solves _ passes <<<"$counts"
 
 echo "batch of $total puzzles (maxGivens 25, targetGivens 34), median of $reps runs"
-echo "  seconds                      $ours_s"
-echo "  accepted puzzles per second  $rate"
-awk -v a="$accepted" -v c="$cycles" -v s="$solves" -v p="$passes" \
-  'BEGIN {printf "  cycles per accepted puzzle   %.2f\n  solves per accepted puzzle   %.1f\n  counted passes per puzzle    %.1f\n", c / a, s / a, p / a}'
+echo "  seconds                      $ours_s   (runs: ${ours[*]})"
+awk -v n="$total" -v s="$ours_s" 'BEGIN {printf "  accepted puzzles per second  %.1f\n", n / s}'
+printf '  cycles per accepted puzzle   %.2f\n' "$(printf '%s\n' "${cycles[@]}" | median)"
+printf '  solves per accepted puzzle   %.1f\n' "$(printf '%s\n' "${solves[@]}" | median)"
 awk -v k="$rss_k" 'BEGIN {printf "  peak RSS                     %.2f MiB\n", k / 1024}'
 
 if [ "$have_qqwing" = 1 ]; then
   peer_s=$(printf '%s\n' "${peer[@]}" | median)
   awk -v n="$total" -v o="$ours_s" -v p="$peer_s" \
     'BEGIN {printf "  qqwing puzzles per second    %.1f\n  ours / qqwing                %.2f\n", n / p, (n / o) / (n / p)}'
+  echo "  qqwing seconds               $peer_s   (runs: ${peer[*]})"
 else
   echo "  qqwing                       not installed"
 fi
@@ -98,7 +139,9 @@ fi
 read -r big_s _ < <(run_batch 1000)
 awk -v b="$big_s" -v s="$ours_s" 'BEGIN {printf "  runTotal 1000 / runTotal 200 %.2f (seconds %s)\n", b / s, b}'
 
-if command -v script >/dev/null; then
-  pty_s=$(run_batch_pty "$total")
-  awk -v t="$pty_s" -v s="$ours_s" 'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
+if [ "$have_script" = 1 ]; then
+  pty_s=$(printf '%s\n' "${pty[@]}" | median)
+  awk -v t="$pty_s" -v s="$ours_s" \
+    'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
+  echo "  pseudo-terminal runs         ${pty[*]}"
 fi

@@ -41,14 +41,9 @@ class CountingConsole : public sudoku::ScreenConsole {
  public:
   void write(std::string_view text) override {
     if (text == "determine; array ") ++cycles;
-    // Each counted solver pass redraws its phase's progress screen once.
-    if (text.starts_with("reduce number of known cells") ||
-        text.starts_with("actual number of known cells"))
-      ++passes;
     ScreenConsole::write(text);
   }
   long cycles = 0;
-  long passes = 0;
 };
 
 class NoKeys : public sudoku::Keyboard {
@@ -72,7 +67,7 @@ int main() {
     std::fprintf(stderr, "sudoku-batch: %s: %s\n", error.file().c_str(), error.message().c_str());
     return 1;
   }
-  std::fprintf(stderr, "accepted %ld cycles %ld solves %ld passes %ld\n", files.accepted,
-               console.cycles, files.solves, console.passes);
+  std::fprintf(stderr, "accepted %ld cycles %ld solves %ld\n", files.accepted, console.cycles,
+               files.solves);
   return 0;
 }
