@@ -1,5 +1,6 @@
 #include "driver/grid_file.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "driver/number_format.hpp"
@@ -11,9 +12,33 @@ GridLines readGridLines(Files& files, std::string_view name) {
   return readGridLines(buffers, files, name);
 }
 
+namespace {
+
+constexpr std::size_t kGridLineLength = 9 + kLineEnd.size();
+
+// True when the text begins with nine lines of nine digits, each ended by CR LF: as the
+// program writes its grid files. Each such line reads as one plain text field, its digits.
+bool startsWithDigitLines(std::string_view text) {
+  if (text.size() < 9 * kGridLineLength) return false;
+  unsigned notDigit = 0;
+  for (std::size_t r = 0; r < 9; ++r) {
+    const char* line = text.data() + r * kGridLineLength;
+    for (std::size_t c = 0; c < 9; ++c) notDigit |= static_cast<unsigned char>(line[c] - '0') > 9;
+    notDigit |= static_cast<unsigned>(line[9] != kLineEnd[0] || line[10] != kLineEnd[1]);
+  }
+  return notDigit == 0;
+}
+
+}  // namespace
+
 GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name) {
   reopenFieldReader(buffers.reader, files, name);
   GridLines lines;
+  const std::string& text = buffers.reader.text;
+  if (startsWithDigitLines(text)) {
+    for (std::size_t r = 0; r < 9; ++r) lines[r].assign(text, r * kGridLineLength, 9);
+    return lines;
+  }
   for (std::string& line : lines) readTextField(buffers.reader, line);
   return lines;
 }
@@ -22,9 +47,11 @@ Grid gridFromLines(const GridLines& lines) {
   Grid grid{};
   for (std::size_t r = 1; r <= 9; ++r) {
     const std::string& line = lines[r - 1];
-    for (std::size_t c = 1; c <= 9 && c <= line.size(); ++c) {
-      const char ch = line[c - 1];
-      if (ch >= '1' && ch <= '9') grid[r][c] = static_cast<std::int16_t>(ch - '0');
+    const char* chars = line.data();
+    const std::size_t count = line.size() < 9 ? line.size() : 9;
+    for (std::size_t c = 1; c <= count; ++c) {
+      const unsigned digit = static_cast<unsigned char>(chars[c - 1] - '0');
+      grid[r][c] = static_cast<std::int16_t>(digit <= 9 ? digit : 0);
     }
   }
   return grid;
@@ -66,11 +93,17 @@ bool digitsOnly(const Grid& grid) {
 
 // The number rows of a grid of digits 0..9, each cell " d ": 9 * kNumberRowLength characters
 // and one to spare, for each cell is stored as four.
+constexpr std::array<std::array<char, 4>, 10> kDigitCells = [] {
+  std::array<std::array<char, 4>, 10> cells{};
+  for (std::size_t d = 0; d < cells.size(); ++d)
+    cells[d] = {' ', static_cast<char>('0' + d), ' ', kLineEnd[0]};
+  return cells;
+}();
+
 void putDigitNumberRows(char* at, const Grid& grid) {
   for (std::size_t r = 1; r <= 9; ++r) {
     for (std::size_t c = 1; c <= 9; ++c, at += 3) {
-      const char cell[4] = {' ', static_cast<char>('0' + grid[r][c]), ' ', kLineEnd[0]};
-      std::memcpy(at, cell, sizeof cell);
+      std::memcpy(at, kDigitCells[static_cast<std::size_t>(grid[r][c])].data(), 4);
     }
     at[0] = kLineEnd[0];
     at[1] = kLineEnd[1];
@@ -124,9 +157,18 @@ void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& g
 
 void writeGridLines(GridFileBuffers& buffers, Files& files, std::string_view name,
                     const GridLines& lines, Durability durability) {
-  buffers.text.clear();
-  for (const std::string& line : lines) appendLine(buffers.text, line);
-  files.replace(name, buffers.text, durability);
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + kLineEnd.size();
+  std::string& text = buffers.text;
+  text.resize(size);
+  char* at = text.data();
+  for (const std::string& line : lines) {
+    std::memcpy(at, line.data(), line.size());
+    at += line.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    at += kLineEnd.size();
+  }
+  files.replace(name, text, durability);
 }
 
 void copyGridLines(GridFileBuffers& buffers, Files& files, std::string_view source,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "driver/fields.hpp"
 #include "file_fixture.hpp"
 #include "platform/fatal_error.hpp"
 
@@ -32,6 +34,29 @@ TEST_F(GridFileTest, OddCharactersAndShortLinesReadAsEmptyAndAreWrittenAsZero) {
   EXPECT_EQ(gridFileText(grid),
             "530070000\r\n600195000\r\n098000000\r\n800060003\r\n000000000\r\n"
             "700020006\r\n060000280\r\n000419005\r\n000080079\r\n");
+}
+
+// Grid files as the program writes them are read at once; anything else field by field. Both
+// must give the nine fields the field reader gives.
+TEST_F(GridFileTest, ReadsTheFirstNineLinesAsTheFieldReaderDoes) {
+  const std::string rest = "\r\nqsolv.txt\r\n 5  3 \r\n";
+  const std::vector<std::string> texts = {
+      kSolutionText + rest,
+      std::string(kSolutionText).substr(0, 98),  // the last LF missing
+      crlfLines({"53467891", "6721953480", "198342567", "859761423", "426853791", "713924856",
+                 "961537284", "287419635", "345286179"}),
+      crlfLines({" 34678912", "672,95348", "\"198342567\"", "8597\t61423", "426853791", "713924856",
+                 "961537284", "287419635", "345286179"}),
+      std::string(kSolutionText).replace(20, 2, "\n\r"),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    dir.write("qsolv.txt", text);
+    FieldReader reader = openFieldReader(files, "qsolv.txt");
+    GridLines fields;
+    for (std::string& field : fields) field = readTextField(reader);
+    EXPECT_EQ(readGridLines(files, "qsolv.txt"), fields);
+  }
 }
 
 TEST_F(GridFileTest, NineLineFormRoundTrips) {
