@@ -191,8 +191,30 @@ PassGrid passGridOf(const CellTable& table);
 // column and box leave, cells with a value none. The boxes are the standard ones, or those that
 // the table's bounds describe when `bounds` is given.
 void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
-// True when it placed a digit.
-bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9);
+// Places at most one digit: the highest whose count is exactly 1; true when it placed one.
+// Counts are not updated after the placement.
+inline bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9) {
+  unsigned once = 0;
+  unsigned twice = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned digits = grid.candidates[cells[i]];
+    twice |= once & digits;
+    once |= digits;
+  }
+  const auto single = static_cast<std::uint16_t>(once & ~twice);
+  if (single == 0) return false;
+  const int singleDigit = highestDigit(single);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t k = cells[i];
+    if ((grid.candidates[k] & digitBit(singleDigit)) != 0) {
+      place(grid, k, singleDigit);
+      grid.candidates[k] = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 // applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
 // each touches only its own cell, so this gives what running each over all cells gives. Returns
 // placedCount.

@@ -26,30 +26,6 @@ void searchTable(CellTable& table, Search search) {
 
 }  // namespace
 
-// Places at most one digit: the highest whose count is exactly 1. Counts are not updated after
-// the placement.
-bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count) {
-  unsigned once = 0;
-  unsigned twice = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned digits = grid.candidates[cells[i]];
-    twice |= once & digits;
-    once |= digits;
-  }
-  const auto single = static_cast<std::uint16_t>(once & ~twice);
-  if (single == 0) return false;
-  const int singleDigit = highestDigit(single);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t k = cells[i];
-    if ((grid.candidates[k] & digitBit(singleDigit)) != 0) {
-      place(grid, k, singleDigit);
-      grid.candidates[k] = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
 void hiddenSinglesInRows(CellTable& table) {
   searchTable(table, [](PassGrid& grid) {
     for (const UnitCells& row : kUnits.row) hiddenSinglesInUnit(grid, row);

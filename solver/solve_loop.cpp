@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "solver/digit_masks.hpp"
 
@@ -135,7 +136,14 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   }
   // After the load every text is empty, givens' texts too.
   if (shown.first) {
-    for (int k = 0; k < kCells; ++k) writeText(solver, grid, k);
+    for (int r = 1, k = 0; r <= 9; ++r) {
+      for (int c = 1; c <= 9; ++c, ++k) {
+        const std::uint32_t text = textKey(grid.value[k], grid.candidates[k]);
+        if (text == written.texts[k]) continue;
+        writeCellText(solver.texts[r][c], grid.value[k], grid.candidates[k]);
+        written.texts[k] = text;
+      }
+    }
   }
   if (std::memcmp(grid.marks, written.marks, sizeof grid.marks) != 0) {
     for (int k = 0; k < kCells; ++k) {
@@ -150,25 +158,27 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   shown.first = false;
 }
 
-// A unit that holds all nine digits has nine values and no candidate: nothing to find there.
+// The nine units of a kind, each searched with its cells known when compiling. A unit that
+// holds all nine digits has nine values and no candidate: nothing to find there.
+template <std::size_t... U>
 bool hiddenSinglesInUnits(PassGrid& grid, const UnitCells (&units)[9],
-                          const std::uint16_t (&placed)[9]) {
+                          const std::uint16_t (&placed)[9], std::index_sequence<U...>) {
   bool placedAny = false;
-  for (int u = 0; u < 9; ++u) {
-    if (placed[u] != kAllDigits) placedAny = hiddenSinglesInUnit(grid, units[u]) || placedAny;
-  }
+  ((placedAny = (placed[U] != kAllDigits && hiddenSinglesInUnit(grid, units[U])) || placedAny),
+   ...);
   return placedAny;
 }
 
 // True when it placed a digit.
 bool runHiddenSingles(PassGrid& grid, int techniqueStep) {
+  constexpr auto kNine = std::make_index_sequence<9>();
   switch (techniqueStep) {
     case 1:
-      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits);
+      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits, kNine);
     case 2:
-      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits);
+      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits, kNine);
     case 3:
-      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits);
+      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits, kNine);
     default:
       return false;
   }
