@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "driver/file_fixture.hpp"
 #include "grid_checks.hpp"
 #include "platform/fatal_error.hpp"
 #include "scramble/scramble.hpp"
@@ -258,36 +258,20 @@ TEST(ScrambleGrid, AValidSolutionStaysValidUnderAnyDraws) {
   }
 }
 
-// Records how each file was last replaced, and passes every call on.
-class DurabilityLog : public Files {
- public:
-  explicit DurabilityLog(Files& files) : files_(files) {}
-  std::string read(std::string_view name) override { return files_.read(name); }
-  void replace(std::string_view name, std::string_view content, Durability durability) override {
-    last[std::string(name)] = durability;
-    files_.replace(name, content, durability);
-  }
-  void append(std::string_view name, std::string_view content) override {
-    files_.append(name, content);
-  }
-  void removeIgnoringCase(std::string_view name) override { files_.removeIgnoringCase(name); }
-
-  std::map<std::string, Durability> last;
-
- private:
-  Files& files_;
-};
-
 TEST(ScrambleGrid, OrigineIsAKeptFileOnlyInSinglePuzzleMode) {
   for (const float runNumber : {0.0F, 1.0F, 7.0F}) {
     testing::FakePlatform fake;
-    DurabilityLog files(fake.files);
+    testing::RecordingFiles files(fake.dir.path());
     Platform platform{fake.console, fake.keyboard, fake.clock, fake.random, files};
     if (runNumber == 0) fake.dir.write("origine.txt", nineLineForm(solutionEntry(5)));
     pickSolution(platform, runNumber);
     scrambleGrid(platform, runNumber);
-    EXPECT_EQ(files.last.at("origine.txt"), runNumber == 0 ? Durability::Kept : Durability::Working)
-        << "runNumber " << runNumber;
+    ASSERT_FALSE(files.replaces.empty());
+    for (const auto& replace : files.replaces) {
+      EXPECT_EQ(replace.name, "origine.txt");
+      EXPECT_EQ(replace.durability, runNumber == 0 ? Durability::Kept : Durability::Working)
+          << "runNumber " << runNumber;
+    }
   }
 }
 
