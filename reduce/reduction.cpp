@@ -31,10 +31,11 @@ int drawCoordinate(Random& random) {
   return drawn;
 }
 
-void removeRandomCell(Random& random, CellTable& cells) {
+void removeRandomCell(Random& random, CellTable& cells, Grid& loaded) {
   const int r = drawCoordinate(random);
   const int c = drawCoordinate(random);
   value(cells, r, c) = 0;
+  loaded[r][c] = 0;
 }
 
 void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state,
@@ -42,8 +43,8 @@ void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state
   state.step = loadPuzzle(platform, solver, lines, kReductionPassLimit);
 }
 
-void writeWorkingFile(Files& files, const Solver& solver, ReductionState& state) {
-  writeGridFileWithTrailer(state.buffers, files, kWorkingFile, gridOf(solver.cells));
+void writeWorkingFile(Files& files, ReductionState& state) {
+  writeGridFileWithTrailer(state.buffers, files, kWorkingFile, state.step.grid);
 }
 
 void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& state) {
@@ -90,8 +91,8 @@ SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& s
   const GridLines lines = readGridLines(state.buffers, platform.files, kWorkingFile);
   writeGridLines(state.buffers, platform.files, kSavedStepFile, lines, Durability::Working);
   loadWorkingPuzzle(platform, solver, state, lines);
-  removeRandomCell(platform.random, solver.cells);
-  writeWorkingFile(platform.files, solver, state);
+  removeRandomCell(platform.random, solver.cells, state.step.grid);
+  writeWorkingFile(platform.files, state);
   return solve(solver, showProgress);
 }
 

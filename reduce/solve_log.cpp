@@ -19,11 +19,10 @@ LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const GridLines& lin
   solver.state.passLimit = passLimit;
   LoadedPuzzle loaded;
   loaded.startTime = platform.clock.timeOfDay();
-  const Grid grid = gridFromLines(lines);
-  prepareSolve(solver, grid);
+  loaded.grid = gridFromLines(lines);
+  prepareSolve(solver, loaded.grid);
   for (int r = 1; r <= 9; ++r)
-    for (int c = 1; c <= 9; ++c)
-      if (grid[r][c] != 0) ++loaded.knownCount;
+    for (int c = 1; c <= 9; ++c) loaded.knownCount += loaded.grid[r][c] != 0;
   return loaded;
 }
 
@@ -33,9 +32,10 @@ double elapsedSeconds(double startTime, double now) {
   return std::floor(seconds * 100) / 100;
 }
 
-void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuzzle& loaded,
+void appendSolveLogText(GridFileBuffers& buffers, const Solver& solver, const LoadedPuzzle& loaded,
                         double elapsed, CreditLayout layout) {
   const SolverState& state = solver.state;
+  std::string& text = buffers.text;
   // Built in one buffer and added at once: numbers are at most 48 characters.
   char head[128];
   char* at = head;
@@ -49,7 +49,7 @@ void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuz
   put(consoleNumber15(elapsed).view());
   put(" s\r\n\r\n\r\n");
   text.append(head, static_cast<std::size_t>(at - head));
-  appendGridNumberRows(text, gridOf(solver.cells));
+  appendGridNumberRows(text, gridOf(solver.cells), buffers.solvedRows);
   char tail[256];
   at = tail;
   put("\r\nknown cells ");
@@ -68,7 +68,7 @@ void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_vi
                     const Solver& solver, const LoadedPuzzle& loaded, CreditLayout layout) {
   const double elapsed = elapsedSeconds(loaded.startTime, platform.clock.timeOfDay());
   buffers.text.clear();
-  appendSolveLogText(buffers.text, solver, loaded, elapsed, layout);
+  appendSolveLogText(buffers, solver, loaded, elapsed, layout);
   platform.files.append(file, buffers.text);
 }
 

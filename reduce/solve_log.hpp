@@ -14,11 +14,13 @@ namespace sudoku {
 
 inline constexpr const char* kBestFile = "best.txt";
 
-// What a load leaves for the solve log.
+// What a load leaves for the solve log, and the values it put in the table.
 struct LoadedPuzzle {
   int knownCount = 0;    // givens as loaded, before anything is emptied
   double startTime = 0;  // time of day just before the load
   int guessCount = 0;    // the solver never guesses
+  Grid grid{};           // the table's values until the solve; a driver that empties a cell
+                         // empties it in both
 };
 
 // Clears the solver's tables, loads the puzzle of the grid file's lines and sets the pass
@@ -32,8 +34,8 @@ double elapsedSeconds(double startTime, double now);
 enum class CreditLayout { TwoLines, OneLine };
 
 // The log of a solve that has just succeeded, while the solver still holds the solved grid,
-// added to `text`.
-void appendSolveLogText(std::string& text, const Solver& solver, const LoadedPuzzle& loaded,
+// added to the buffers' text.
+void appendSolveLogText(GridFileBuffers& buffers, const Solver& solver, const LoadedPuzzle& loaded,
                         double elapsed, CreditLayout layout);
 
 // Reads the time of day and appends the log to `file`, built in the buffers' text.

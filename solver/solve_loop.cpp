@@ -138,9 +138,16 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   if (shown.first) {
     for (int r = 1, k = 0; r <= 9; ++r) {
       for (int c = 1; c <= 9; ++c, ++k) {
-        const std::uint32_t text = textKey(grid.value[k], grid.candidates[k]);
-        if (text == written.texts[k]) continue;
-        writeCellText(solver.texts[r][c], grid.value[k], grid.candidates[k]);
+        const std::int16_t cellValue = grid.value[k];
+        const std::uint32_t text = textKey(cellValue, grid.candidates[k]);
+        // Most cells have a value by then, and no text yet.
+        if (cellValue != 0) {
+          CandidateText& digit = solver.texts[r][c];
+          digit.chars[0] = static_cast<char>('0' + cellValue);
+          digit.length = 1;
+        } else if (text != written.texts[k]) {
+          writeCellText(solver.texts[r][c], cellValue, grid.candidates[k]);
+        }
         written.texts[k] = text;
       }
     }
