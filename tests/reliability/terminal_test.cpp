@@ -128,7 +128,7 @@ void resize(const PseudoTerminal& tty, int rows, int columns) {
   ASSERT_EQ(::ioctl(tty.master, TIOCSWINSZ, &size), 0);
 }
 
-// A batch long enough to be caught running.
+// A batch long enough to be caught running: a few hundred puzzles last many frames.
 Control batchOf(const char* runTotal) {
   Control control;
   control.runTotal = runTotal;
@@ -152,7 +152,7 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const Control control = batchOf(" 12 ");
+    const Control control = batchOf(" 200 ");
     dir.write("control.txt", control.text());
     PseudoTerminal tty;
     const termios before = tty.settings();
@@ -276,7 +276,7 @@ TEST(TerminalSize, ASmallTerminalShowsTheScreenClipped) {
 TEST(TerminalSize, AResizeWhileRunningAndWaitingRedrawsAtTheNewSize) {
   TempDir dir;
   Control control;
-  control.runTotal = " 6 ";
+  control.runTotal = " 200 ";
   control.printMode = " 0 ";
   dir.write("control.txt", control.text());
   PseudoTerminal tty;
