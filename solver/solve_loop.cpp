@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "solver/digit_masks.hpp"
 
@@ -165,27 +164,25 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   shown.first = false;
 }
 
-// The nine units of a kind, each searched with its cells known when compiling. A unit that
-// holds all nine digits has nine values and no candidate: nothing to find there.
-template <std::size_t... U>
+// A unit that holds all nine digits has nine values and no candidate: nothing to find there.
 bool hiddenSinglesInUnits(PassGrid& grid, const UnitCells (&units)[9],
-                          const std::uint16_t (&placed)[9], std::index_sequence<U...>) {
+                          const std::uint16_t (&placed)[9]) {
   bool placedAny = false;
-  ((placedAny = (placed[U] != kAllDigits && hiddenSinglesInUnit(grid, units[U])) || placedAny),
-   ...);
+  for (int u = 0; u < 9; ++u) {
+    if (placed[u] != kAllDigits) placedAny = hiddenSinglesInUnit(grid, units[u]) || placedAny;
+  }
   return placedAny;
 }
 
 // True when it placed a digit.
 bool runHiddenSingles(PassGrid& grid, int techniqueStep) {
-  constexpr auto kNine = std::make_index_sequence<9>();
   switch (techniqueStep) {
     case 1:
-      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits, kNine);
+      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits);
     case 2:
-      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits, kNine);
+      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits);
     case 3:
-      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits, kNine);
+      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits);
     default:
       return false;
   }
