@@ -12,9 +12,10 @@ reps=${1:-5}
 total=200
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSUDOKU_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target sudoku-batch sudoku_batch_stats >/dev/null
+cmake --build "$build" -j 4 --target sudoku-batch sudoku_batch_stats sudoku_pty_run >/dev/null
 exe=$build/sudoku-batch
 stats=$build/bench/sudoku_batch_stats
+ptyrun=$build/bench/sudoku_pty_run
 
 if ! command -v qqwing >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq qqwing >/dev/null 2>&1 ||
@@ -39,8 +40,7 @@ batch_dir() {
   echo "$dir"
 }
 
-# Runs "$@" in the current directory under /usr/bin/time; writes "seconds peak-KiB" to $timing.
-# The seconds are the command's own, to the microsecond, whatever the terminal around it.
+# Runs "$@" under /usr/bin/time; writes "seconds peak-KiB" to $1, the seconds to the microsecond.
 cat >"$work/timed" <<'EOF'
 #!/usr/bin/env bash
 out=$1
@@ -61,24 +61,12 @@ run_batch() {
   rm -rf "$dir"
 }
 
-# The same batch on a pseudo-terminal. The program ends in a wait for a key, which the feeder
-# types as soon as the terminal shows it, so the run waits no longer than an unattended one.
+# The same batch on a pseudo-terminal, read as fast as a terminal would; prints its seconds.
+# The program ends in a wait for a key, which is typed as soon as the terminal shows it.
 run_batch_pty() {
   local dir
   dir=$(batch_dir "$1")
-  (
-    cd "$dir"
-    {
-      exec {pause}<> <(:)
-      content=
-      until [[ $content == *"any key to abort program"* ]]; do
-        read -rt 0.002 -u "$pause" || true
-        [ -f typescript ] && IFS= read -r -d '' content <typescript || true
-      done
-      printf x
-    } | TERM=xterm script -qfec "$work/timed $dir/timing $exe" typescript >/dev/null
-  )
-  cut -d' ' -f1 "$dir/timing"
+  (cd "$dir" && "$ptyrun" "$exe")
   rm -rf "$dir"
 }
 
@@ -102,16 +90,13 @@ run_stats() {
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
-have_script=0
-command -v script >/dev/null && have_script=1
-
 # Each round runs every command once, so that a change in the machine's load meets them all.
 ours=() rss=() peer=() cycles=() solves=() pty=()
 for ((i = 1; i <= reps; i++)); do
   read -r seconds kib < <(run_batch "$total")
   ours+=("$seconds") rss+=("$kib")
   if [ "$have_qqwing" = 1 ]; then peer+=("$(run_qqwing)"); fi
-  if [ "$have_script" = 1 ]; then pty+=("$(run_batch_pty "$total")"); fi
+  pty+=("$(run_batch_pty "$total")")
   read -r accepted c s < <(run_stats "$total")
   cycles+=("$(awk -v c="$c" -v a="$accepted" 'BEGIN {print c / a}')")
   solves+=("$(awk -v s="$s" -v a="$accepted" 'BEGIN {print s / a}')")
@@ -139,9 +124,7 @@ fi
 read -r big_s _ < <(run_batch 1000)
 awk -v b="$big_s" -v s="$ours_s" 'BEGIN {printf "  runTotal 1000 / runTotal 200 %.2f (seconds %s)\n", b / s, b}'
 
-if [ "$have_script" = 1 ]; then
-  pty_s=$(printf '%s\n' "${pty[@]}" | median)
-  awk -v t="$pty_s" -v s="$ours_s" \
-    'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
-  echo "  pseudo-terminal runs         ${pty[*]}"
-fi
+pty_s=$(printf '%s\n' "${pty[@]}" | median)
+awk -v t="$pty_s" -v s="$ours_s" \
+  'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
+echo "  pseudo-terminal runs         ${pty[*]}"
