@@ -192,7 +192,7 @@ SolveOutcome solve(LiteralSolver& s, Hook&& showProgress) {
     s.state.techniqueStep += 1;
     if (s.state.techniqueStep == 4) s.state.techniqueStep = 1;
     for (int u = 1; u <= 9; ++u) {
-      int rs[9], cs[9];
+      int rs[9] = {}, cs[9] = {};
       for (int k = 0; k < 9; ++k) {
         if (s.state.techniqueStep == 1) rs[k] = u, cs[k] = k + 1;
         if (s.state.techniqueStep == 2) rs[k] = k + 1, cs[k] = u;
