@@ -41,17 +41,21 @@ void runSolves(benchmark::State& state, const Grid& puzzle, int passLimit, Valid
       static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// One counted pass and nothing else: a grid on which no technique places anything, so no
-// naked single restarts the pass, loaded and solved with a limit of one pass.
-void BM_SolveOneCountedPass(benchmark::State& state) {
-  runSolves(state, puzzles().stuckAsFarAsItGoes, 1,
-            [](SolveOutcome outcome, const Solver& solver) {
-              return outcome == SolveOutcome::Failed && solver.state.passCount == 1 &&
+// Counted passes and nothing else: a grid on which no technique places anything, so no naked
+// single restarts a pass, loaded and solved with a limit of 1 or 3 passes (three quiet passes
+// are the fewest after which a solve only counts the rest). Half the difference between the
+// two is the cost of one counted pass; the first includes the load and the first write of the
+// tables.
+void BM_SolveCountedPasses(benchmark::State& state) {
+  const auto passLimit = static_cast<int>(state.range(0));
+  runSolves(state, puzzles().stuckAsFarAsItGoes, passLimit,
+            [passLimit](SolveOutcome outcome, const Solver& solver) {
+              return outcome == SolveOutcome::Failed && solver.state.passCount == passLimit &&
                      solver.state.placedCount == 0 &&
                      sudoku::gridOf(solver.cells) == puzzles().stuckAsFarAsItGoes;
             });
 }
-BENCHMARK(BM_SolveOneCountedPass)->MinWarmUpTime(0.2);
+BENCHMARK(BM_SolveCountedPasses)->Arg(1)->Arg(3)->MinWarmUpTime(0.2);
 
 void BM_SolveTypicalReductionStep(benchmark::State& state) {
   runSolves(state, puzzles().typicalStep, kReductionLimit,
@@ -63,10 +67,11 @@ void BM_SolveTypicalReductionStep(benchmark::State& state) {
 BENCHMARK(BM_SolveTypicalReductionStep)->MinWarmUpTime(0.2);
 
 void BM_SolveToPassLimit(benchmark::State& state) {
-  runSolves(state, puzzles().stuck, kReductionLimit, [](SolveOutcome outcome, const Solver& solver) {
-    return outcome == SolveOutcome::Failed && solver.state.passCount == kReductionLimit &&
-           solver.state.filledCount < 81;
-  });
+  runSolves(state, puzzles().stuck, kReductionLimit,
+            [](SolveOutcome outcome, const Solver& solver) {
+              return outcome == SolveOutcome::Failed && solver.state.passCount == kReductionLimit &&
+                     solver.state.filledCount < 81;
+            });
 }
 BENCHMARK(BM_SolveToPassLimit)->MinWarmUpTime(0.2);
 
