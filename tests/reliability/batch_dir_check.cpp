@@ -177,7 +177,10 @@ class Checker {
       if (line != "0" && !isConsoleNumber(line)) fault("count.txt", "bad line [" + line + "]");
   }
 
+  // In a batch origine.txt is a working file of the program's own; only the user's source grid
+  // of single-puzzle mode must always be whole.
   void checkOrigine() {
+    if (runNumber_ != 0) return;
     const std::optional<Lines> lines = linesOf("origine.txt");
     if (!lines) {
       // The source grid of single-puzzle mode goes only once the batch has ended.

@@ -107,10 +107,11 @@ TEST(Unattended, OutputIsPlainAndTheSameForAShortAndALongBatch) {
   for (const Case& c : {Case{"a file", Output::File}, Case{"a pipe", Output::Pipe}}) {
     SCOPED_TRACE(c.what);
     std::string outputs[2];
-    for (const int runTotal : {1, 6}) {
+    const char* const runTotals[2] = {" 1 ", " 6 "};
+    for (int i = 0; i < 2; ++i) {
       TempDir dir;
       Control control;
-      control.runTotal = " " + std::to_string(runTotal) + " ";
+      control.runTotal = runTotals[i];
       dir.write("control.txt", control.text());
       RunOptions options;
       options.output = c.output;
@@ -118,7 +119,7 @@ TEST(Unattended, OutputIsPlainAndTheSameForAShortAndALongBatch) {
       EXPECT_EQ(run.status, 0);
       for (const char ch : run.out)
         EXPECT_TRUE(ch == '\r' || ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << int{ch};
-      outputs[runTotal == 1 ? 0 : 1] = run.out;
+      outputs[i] = run.out;
     }
     EXPECT_NE(outputs[0].find("production of sudoku's finished"), std::string::npos) << outputs[0];
     // Only the closing screen: the solver's passes and progress screens leave nothing behind.
