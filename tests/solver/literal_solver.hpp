@@ -161,18 +161,18 @@ inline void checkSolution(LiteralSolver& s) {
     }
   };
   for (int u = 1; u <= 9; ++u) {
-    int rs[9], cs[9];
+    int rs[9] = {}, cs[9] = {};
     for (int k = 0; k < 9; ++k) rs[k] = u, cs[k] = k + 1;
     checkUnit(rs, cs);
   }
   for (int u = 1; u <= 9; ++u) {
-    int rs[9], cs[9];
+    int rs[9] = {}, cs[9] = {};
     for (int k = 0; k < 9; ++k) rs[k] = k + 1, cs[k] = u;
     checkUnit(rs, cs);
   }
   for (int rowFirst = 1; rowFirst <= 7; rowFirst += 3) {
     for (int colFirst = 1; colFirst <= 7; colFirst += 3) {
-      int rs[9], cs[9];
+      int rs[9] = {}, cs[9] = {};
       for (int k = 0; k < 9; ++k) rs[k] = rowFirst + k / 3, cs[k] = colFirst + k % 3;
       checkUnit(rs, cs);
     }
