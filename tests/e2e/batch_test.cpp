@@ -11,6 +11,7 @@
 #include "driver/control_file.hpp"
 #include "driver/grid_file.hpp"
 #include "driver/program.hpp"
+#include "support/control_text.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -18,25 +19,14 @@ namespace {
 
 using testing::FakePlatform;
 
-struct Settings {
-  std::string prefix = "sud";
-  std::string runTotal = "3";
-  std::string runNumber = "1";
-  std::string maxGivens = "40";
-  std::string targetGivens = "36";
-  std::string printMode = "1000";
-  std::string puzzleFileMode = "0";
-};
+using testing::Control;
 
-std::string controlText(const Settings& s) {
-  std::string text;
-  for (const std::string& value :
-       {s.prefix, s.runTotal, s.runNumber, s.maxGivens, s.targetGivens, std::string("src"),
-        std::string("0"), s.printMode, s.puzzleFileMode}) {
-    text += value + "\r\n";
-    text += "note\r\n";
-  }
-  return text;
+// Three puzzles, kept whatever number of givens the sweep ends with.
+Control batch() {
+  Control control;
+  control.runTotal = " 3 ";
+  control.maxGivens = " 40 ";
+  return control;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -132,7 +122,7 @@ std::vector<std::string> expectedNames(const std::string& prefix,
 
 TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
   FakePlatform fake;
-  fake.dir.write("control.txt", controlText({}));
+  fake.dir.write("control.txt", batch().text());
   EXPECT_EQ(runProgram(fake.platform), 0);
 
   const auto puzzles = collection(fake);
@@ -169,9 +159,9 @@ TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
 
 TEST(Batch, SinglePuzzleModeWritesFinalTxtAndEndsWithANormalBatchNext) {
   FakePlatform fake;
-  Settings s;
+  Control s = batch();
   s.runNumber = "0";
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   fake.dir.write("origine.txt",
                  "468931527\r\n751624839\r\n392578461\r\n134756298\r\n289413675\r\n675289314\r\n"
                  "846192753\r\n513867942\r\n927345186\r\n");
@@ -193,10 +183,10 @@ TEST(Batch, SinglePuzzleModeWritesFinalTxtAndEndsWithANormalBatchNext) {
 
 TEST(Batch, PuzzleFileMode1001WritesOnlyTheCollection) {
   FakePlatform fake;
-  Settings s;
+  Control s = batch();
   s.runTotal = "2";
   s.puzzleFileMode = "1001";
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   runProgram(fake.platform);
   EXPECT_EQ(collection(fake).size(), 2U);
   const std::vector<std::string> expected = {"control.txt", "count.txt", "verzam.txt",
@@ -212,10 +202,10 @@ TEST(Batch, ThePromptPrintsOnPAndStopsOnAnyOtherKey) {
   for (const Case& c : {Case{{'p', 'x'}, true}, Case{{'P'}, false}, Case{{}, false}}) {
     FakePlatform fake;
     fake.keyboard = testing::ScriptedKeyboard(c.keys);
-    Settings s;
+    Control s = batch();
     s.runTotal = "1";
     s.printMode = "0";
-    fake.dir.write("control.txt", controlText(s));
+    fake.dir.write("control.txt", s.text());
     EXPECT_EQ(runProgram(fake.platform), 0);
     EXPECT_EQ(fake.dir.exists("zamprint.txt"), c.prints);
     if (c.prints) {
@@ -232,12 +222,12 @@ TEST(Batch, ThePromptPrintsOnPAndStopsOnAnyOtherKey) {
 
 TEST(Batch, PrefixJMakesABatchOfFour) {
   FakePlatform fake;
-  Settings s;
-  s.prefix = "j";
+  Control s = batch();
+  s.filePrefix = "j";
   s.runTotal = "9";
   s.runNumber = "6";
   s.puzzleFileMode = "0";
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   runProgram(fake.platform);
   const auto puzzles = collection(fake);
   ASSERT_EQ(puzzles.size(), 4U);
@@ -250,10 +240,10 @@ TEST(Batch, PrefixJMakesABatchOfFour) {
 
 TEST(Batch, RunNumberAboveRunTotalMakesOnePuzzle) {
   FakePlatform fake;
-  Settings s;
+  Control s = batch();
   s.runTotal = "2";
   s.runNumber = "5";
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   runProgram(fake.platform);
   EXPECT_EQ(collection(fake).size(), 1U);
   EXPECT_EQ(linesOf(fake.dir.read("count.txt"))[0], " 5 ");
@@ -265,17 +255,17 @@ TEST(Batch, APuzzleOverMaxGivensIsMadeAgain) {
   int firstGivens = 0;
   {
     FakePlatform probe;
-    Settings s;
+    Control s = batch();
     s.runTotal = "1";
-    probe.dir.write("control.txt", controlText(s));
+    probe.dir.write("control.txt", s.text());
     runProgram(probe.platform);
     firstGivens = collection(probe).at(0).givens;
   }
   FakePlatform fake;
-  Settings s;
+  Control s = batch();
   s.runTotal = "1";
   s.maxGivens = std::to_string(firstGivens - 1);
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   runProgram(fake.platform);
   const auto puzzles = collection(fake);
   ASSERT_EQ(puzzles.size(), 1U);
@@ -289,10 +279,10 @@ TEST(Batch, PuzzlesWithThirtyGivensGetNamesOfTheirOwn) {
   // While phase C runs, every poll puts back a fixed 30-given puzzle of the current solution,
   // so the sweep ends on it whatever it removed.
   FakePlatform fake;
-  Settings s;
+  Control s = batch();
   s.runTotal = "2";
   s.maxGivens = "30";
-  fake.dir.write("control.txt", controlText(s));
+  fake.dir.write("control.txt", s.text());
   fake.keyboard.onPoll = [&](int) {
     if (fake.console.model().row(1).substr(0, 26) != "optimization of the sudoku") return;
     const GridLines solution = readGridLines(fake.files, "origine.txt");

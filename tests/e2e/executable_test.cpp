@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "support/control_text.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -18,14 +19,13 @@ namespace {
 
 using testing::TempDir;
 
-std::string controlText(const std::string& runTotal, const std::string& printMode) {
-  std::string text;
-  for (const std::string& value :
-       {std::string("sud"), runTotal, std::string("1"), std::string("40"), std::string("36"),
-        std::string("src"), std::string("0"), printMode, std::string("0")}) {
-    text += value + "\r\nnote\r\n";
-  }
-  return text;
+// A batch of `runTotal` puzzles that asks for a key at its end.
+std::string controlText(const char* runTotal) {
+  testing::Control control;
+  control.runTotal = runTotal;
+  control.maxGivens = " 40 ";
+  control.printMode = " 0 ";
+  return control.text();
 }
 
 struct Outcome {
@@ -87,7 +87,7 @@ int puzzleLines(const std::string& collection) {
 
 TEST(Executable, RunsABatchUnattendedAndWritesPlainText) {
   TempDir dir;
-  dir.write("control.txt", controlText("3", "0"));
+  dir.write("control.txt", controlText(" 3 "));
   const Outcome outcome = runUnattended(dir);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
@@ -130,7 +130,7 @@ bool readUntil(int master, const std::string& text, std::string& seen, int secon
 TEST(Executable, OnATerminalShowsProgressPromptsAndRestoresTheTerminal) {
   TempDir dir;
   // Long enough for the throttled screen to show the batch at work.
-  dir.write("control.txt", controlText("200", "0"));
+  dir.write("control.txt", controlText(" 200 "));
   int master = -1;
   winsize size{};
   size.ws_row = 25;

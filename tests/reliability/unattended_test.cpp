@@ -9,7 +9,7 @@
 
 #include "e2e/child_process.hpp"
 #include "reliability/batch_dir_check.hpp"
-#include "reliability/control_text.hpp"
+#include "support/control_text.hpp"
 
 namespace sudoku {
 namespace {
