@@ -62,7 +62,7 @@ bool advanceSweep(const Solver& solver, OptimizationState& state) {
 
 SolveOutcome attemptRemoval(Platform& platform, Solver& solver, OptimizationState& state,
                             ProgressHook showProgress) {
-  value(solver.cells, state.attemptRow, state.attemptColumn) = 0;
+  emptyCell(solver, state.attemptRow, state.attemptColumn);
   state.loaded.grid[state.attemptRow][state.attemptColumn] = 0;
   writeGridFileWithTrailer(state.buffers, platform.files, kBestFile, state.loaded.grid);
   return solve(solver, showProgress);

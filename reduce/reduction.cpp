@@ -31,10 +31,10 @@ int drawCoordinate(Random& random) {
   return drawn;
 }
 
-void removeRandomCell(Random& random, CellTable& cells, Grid& loaded) {
+void removeRandomCell(Random& random, Solver& solver, Grid& loaded) {
   const int r = drawCoordinate(random);
   const int c = drawCoordinate(random);
-  value(cells, r, c) = 0;
+  emptyCell(solver, r, c);
   loaded[r][c] = 0;
 }
 
@@ -91,7 +91,7 @@ SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& s
   const GridLines lines = readGridLines(state.buffers, platform.files, kWorkingFile);
   writeGridLines(state.buffers, platform.files, kSavedStepFile, lines, Durability::Working);
   loadWorkingPuzzle(platform, solver, state, lines);
-  removeRandomCell(platform.random, solver.cells, state.step.grid);
+  removeRandomCell(platform.random, solver, state.step.grid);
   writeWorkingFile(platform.files, state);
   return solve(solver, showProgress);
 }

@@ -87,6 +87,10 @@ void prepareSolve(Solver& solver, const Grid& grid) {
   }
 }
 
+void emptyCell(Solver& solver, int r, int c) {
+  value(solver.cells, r, c) = 0;
+}
+
 Grid gridOf(const CellTable& table) {
   Grid grid{};
   for (int r = 1; r <= 9; ++r) {

@@ -106,6 +106,8 @@ inline std::int16_t pairMark(const CellTable& table, int r, int c, int d) {
 // values set from `grid`, the box bounds set.
 void prepareSolve(Solver& solver, const Grid& grid);
 Grid gridOf(const CellTable& table);
+// Sets the cell's value to 0: the way a driver changes a puzzle between prepareSolve and solve.
+void emptyCell(Solver& solver, int r, int c);
 
 // The steps of one pass, each over all 81 cells or all units of its kind.
 void setBoxBounds(CellTable& table);
