@@ -110,11 +110,23 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
     replaceInPlace(name, content);
     return;
   }
-  const std::string temporary = pathOf(temporaryName(name));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The program rewrites its settings and tallies unchanged at many steps: a file that holds
+  // the content already is left as it is.
+  if (holds(name, content)) return;
+  // The spare holds nothing anyone needs: the content a replace before took out of its place.
+  std::string temporary = spare_.empty() ? pathOf(temporaryName(name)) : std::move(spare_);
+  spare_.clear();
+  // Written over and cut to length, not truncated first: see replaceInPlace.
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fail(name, "cannot create");
   try {
     writeAll(fd, name, content);
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      fail(name, "cannot write");
+    }
     closeChecked(fd, name);
   } catch (...) {
     ::unlink(temporary.c_str());
@@ -123,15 +135,38 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
   moveOver(temporary, pathOf(name), name);
 }
 
-// Puts the temporary file in the target's place in one step. Exchanging the two names and then
-// deleting the old content spares the write-out that ext4 starts when a rename replaces a file
-// (auto_da_alloc), some hundred microseconds each time; a plain rename does where the target is
-// missing or the file system cannot exchange. A kill between the exchange and the delete
-// leaves the old content under the temporary name, which the next start removes.
+bool PosixFiles::holds(std::string_view name, std::string_view content) {
+  const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::size_t>(info.st_size) == content.size();
+  if (same) {
+    compared_.resize(content.size() + 1);
+    std::size_t got = 0;
+    // One byte more than expected shows a file that grew since the size was taken.
+    while (got < compared_.size()) {
+      const ssize_t part = ::read(fd, compared_.data() + got, compared_.size() - got);
+      if (part < 0 && errno == EINTR) continue;
+      if (part <= 0) break;
+      got += static_cast<std::size_t>(part);
+    }
+    same = got == content.size() && std::string_view(compared_.data(), got) == content;
+  }
+  ::close(fd);
+  return same;
+}
+
+// Puts the temporary file in the target's place in one step. Exchanging the two names spares
+// the write-out that ext4 starts when a rename replaces a file (auto_da_alloc), some hundred
+// microseconds each time, and leaves the old content under the temporary name: that file is
+// the spare that the next kept replace writes over, so no file is made or deleted at each
+// replace. A plain rename serves where the target is missing or the file system cannot
+// exchange. The spare goes at every flush; one left by a killed run goes at the next start.
 void PosixFiles::moveOver(const std::string& temporary, const std::string& target,
                           std::string_view name) {
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    ::unlink(temporary.c_str());
+    spare_ = temporary;
     return;
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -140,6 +175,16 @@ void PosixFiles::moveOver(const std::string& temporary, const std::string& targe
     errno = saved;
     fail(name, "cannot replace");
   }
+}
+
+void PosixFiles::flush() {
+  if (spare_.empty()) return;
+  ::unlink(spare_.c_str());
+  spare_.clear();
+}
+
+PosixFiles::~PosixFiles() {
+  flush();
 }
 
 // Overwritten in place and cut to length: truncating to zero first would make the file system

@@ -51,6 +51,7 @@ void SystemPlatform::finish() {
   std::exception_ptr failed;
   try {
     workingFiles_.flush();
+    files_.flush();
   } catch (...) {
     failed = std::current_exception();
   }

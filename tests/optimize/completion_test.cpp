@@ -190,6 +190,7 @@ TEST(Completion, PuzzleFileMode1001WritesOnlyTheCollectionAndTheTallies) {
   setUpCompletion(fake, {.filePrefix = "x", .runNumber = "3", .puzzleFileMode = "1001"});
   EXPECT_EQ(completePuzzle(fake.platform, 24, startTallies()), Phase::CycleStart);
   EXPECT_FALSE(fake.dir.exists("x24qz3.txt"));
+  fake.files.flush();  // as at the program's stop: no spare temporary file is left
   EXPECT_EQ(fake.dir.list().size(), 8U);
   EXPECT_EQ(readControlSettings(fake.files).runNumber, 4);
   EXPECT_EQ(fake.dir.read("count.txt"), talliesText(" 3 ", 3));
@@ -231,6 +232,7 @@ TEST(Completion, TheBatchEndsWithOnlyTheKeptFilesAndOffersThePrint) {
     fake.dir.write("SAVBEST.txt", "");
 
     EXPECT_EQ(completePuzzle(fake.platform, 24, startTallies()), c.next);
+    fake.files.flush();  // as at the program's stop: no spare temporary file is left
     EXPECT_EQ(fake.dir.list(),
               (std::vector<std::string>{"control.txt", "count.txt", "sud24qz3.txt", "verzam.txt"}));
     EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);

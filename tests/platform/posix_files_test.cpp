@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ TEST(PosixFiles, ReplaceAppendAndReadRoundTrip) {
     files.replace("best.txt", "old content that is longer\r\n", durability);
     files.replace("best.txt", "123\r\n", durability);
     EXPECT_EQ(files.read("best.txt"), "123\r\n");
+    files.flush();
     EXPECT_EQ(dir.list(), Names{"best.txt"});
   }
 
@@ -36,6 +38,38 @@ TEST(PosixFiles, ReplaceAppendAndReadRoundTrip) {
   std::string big(100000, 'x');
   files.replace("big.txt", big, Durability::Kept);
   EXPECT_EQ(files.read("big.txt"), big);
+}
+
+// Kept replaces reuse one spare temporary file, the content each took out of its place, so a
+// replace makes and deletes no file; content already in place is not written at all.
+TEST(PosixFiles, KeptReplacesWriteOverOneSpareAndSkipWhatIsInPlace) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  struct stat before {};
+  struct stat after {};
+  files.replace("count.txt", "5\r\n", Durability::Kept);
+  files.replace("control.txt", "a longer first content\r\n", Durability::Kept);
+  files.replace("control.txt", "short\r\n", Durability::Kept);
+  files.replace("count.txt", "6\r\n", Durability::Kept);
+  files.replace("sud25qz1.txt", "new\r\n", Durability::Kept);  // takes the spare
+  files.replace("count.txt", "7\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("control.txt"), "short\r\n");
+  EXPECT_EQ(dir.read("count.txt"), "7\r\n");
+  EXPECT_EQ(dir.read("sud25qz1.txt"), "new\r\n");
+  const Names names = dir.list();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_TRUE(names[0].starts_with(".sudoku-tmp.")) << names[0];
+
+  ASSERT_EQ(::stat(dir.pathOf("control.txt").c_str(), &before), 0);
+  files.replace("control.txt", "short\r\n", Durability::Kept);
+  ASSERT_EQ(::stat(dir.pathOf("control.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  files.replace("control.txt", "shore\r\n", Durability::Kept);  // same size, new content
+  EXPECT_EQ(dir.read("control.txt"), "shore\r\n");
+
+  files.flush();
+  EXPECT_EQ(dir.list(), (Names{"control.txt", "count.txt", "sud25qz1.txt"}));
+  files.replace("count.txt", "8\r\n", Durability::Kept);
 }
 
 TEST(PosixFiles, FailuresNameTheFile) {
