@@ -1,5 +1,6 @@
 #include "platform/system_services.hpp"
 
+#include <bit>
 #include <cstring>
 #include <ctime>
 
@@ -22,11 +23,27 @@ void SystemRandom::seed(double timeOfDay) {
   std::uint64_t bits = 0;
   static_assert(sizeof bits == sizeof timeOfDay);
   std::memcpy(&bits, &timeOfDay, sizeof bits);
-  engine_.seed(bits);
+  // splitmix64: nearby seeds give unrelated states, never the all-zero one.
+  for (std::uint64_t& word : state_) {
+    bits += 0x9e3779b97f4a7c15ull;
+    std::uint64_t z = bits;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    word = z ^ (z >> 31);
+  }
 }
 
 double SystemRandom::next() {
-  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+  std::uint64_t* s = state_;
+  const std::uint64_t result = std::rotl(s[1] * 5, 7) * 9;
+  const std::uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = std::rotl(s[3], 45);
+  return static_cast<double>(result >> 11) * 0x1.0p-53;
 }
 
 }  // namespace sudoku

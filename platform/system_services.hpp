@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "platform/platform.hpp"
 
@@ -18,14 +17,16 @@ class SystemClock : public Clock {
   int secondOfDay_ = 0;
 };
 
-// A 64-bit Mersenne Twister; each draw keeps its top 53 bits.
+// xoshiro256** seeded through splitmix64; each draw keeps its top 53 bits. Every phase seeds
+// again, several times a second: a generator whose seeding costs four words, not hundreds.
 class SystemRandom : public Random {
  public:
+  SystemRandom() { seed(0.0); }
   void seed(double timeOfDay) override;
   double next() override;
 
  private:
-  std::mt19937_64 engine_{0x5eed};
+  std::uint64_t state_[4]{};
 };
 
 }  // namespace sudoku

@@ -16,15 +16,21 @@ std::vector<double> draws(double seed, int count) {
   return out;
 }
 
-TEST(SystemRandom, DrawsAreInTheUnitIntervalWithFiftyThreeBits) {
+TEST(SystemRandom, DrawsAreInTheUnitIntervalWithFiftyThreeBitsAndEvenlySpread) {
   bool finerThan32Bits = false;
+  int tenths[10]{};  // rows and columns are drawn as floor(10 u)
   for (const double draw : draws(43210.25, 10000)) {
     ASSERT_GE(draw, 0.0);
     ASSERT_LT(draw, 1.0);
     const double scaled = std::ldexp(draw, 32);
     if (scaled != std::floor(scaled)) finerThan32Bits = true;
+    ++tenths[static_cast<int>(draw * 10)];
   }
   EXPECT_TRUE(finerThan32Bits);
+  for (const int count : tenths) {
+    EXPECT_GT(count, 880);
+    EXPECT_LT(count, 1120);
+  }
 }
 
 TEST(SystemRandom, ASeedGivesTheSameDrawsAgain) {
