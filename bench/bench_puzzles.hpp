@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "solver/solver.hpp"
 #include "tests/solver/solver_fixtures.hpp"
@@ -13,12 +14,23 @@ namespace sudoku::bench {
 inline constexpr int kReductionLimit = 100;
 inline constexpr int kTypicalEmptied = 30;  // mid-trial: a trial solves from 80 givens down to ~35
 
+// One solve as the drivers make it: the puzzle loaded, one cell emptied, the solve.
+struct DriverStep {
+  Grid loaded{};
+  int r = 0;
+  int c = 0;
+  SolveOutcome outcome = SolveOutcome::Failed;
+};
+
 struct Puzzles {
   Grid solution{};
-  Grid typicalStep{};  // solvable, kTypicalEmptied cells emptied
-  Grid stuck{};        // the first removal the solver cannot finish
+  Grid typicalStep{};         // solvable, kTypicalEmptied cells emptied
+  Grid stuck{};               // the first removal the solver cannot finish
   Grid stuckAsFarAsItGoes{};  // where the solve of `stuck` ends: no technique places anything
   Grid fewGivens{};  // solvable, every cell emptied that the solver allows: a sweep's puzzle
+  // The removals that made these, as steps: a removal kept loads the next step without the
+  // cell, one undone loads it with the cell again.
+  std::vector<DriverStep> steps;
 };
 
 // Cells emptied one at a time from a fixed seed, each solve with the whole limit to itself; a
@@ -32,9 +44,14 @@ inline Puzzles makePuzzles() {
   int emptied = 0;
   bool foundStuck = false;
   for (const auto& [r, c] : testing::shuffledCells(rng)) {
+    DriverStep& step = puzzles.steps.emplace_back();
+    step.loaded = puzzle;
+    step.r = r;
+    step.c = c;
     puzzle[r][c] = 0;
     resetPassCount(solver->state);
-    if (testing::solveGrid(*solver, puzzle, kReductionLimit) == SolveOutcome::Failed) {
+    step.outcome = testing::solveGrid(*solver, puzzle, kReductionLimit);
+    if (step.outcome == SolveOutcome::Failed) {
       if (!foundStuck) {
         puzzles.stuck = puzzle;
         puzzles.stuckAsFarAsItGoes = gridOf(solver->cells);

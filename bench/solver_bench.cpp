@@ -75,4 +75,33 @@ void BM_SolveToPassLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveToPassLimit)->MinWarmUpTime(0.2);
 
+// The drivers' way through the removals that made the puzzles: load, empty one cell, solve.
+// Kept removals load what the step before solved, undone ones differ from it in one cell.
+void BM_SolveDriverSteps(benchmark::State& state) {
+  auto solver = std::make_unique<Solver>();
+  auto noProgress = [] {};
+  const auto& steps = puzzles().steps;
+  std::int64_t passes = 0;
+  for (auto _ : state) {
+    for (const sudoku::bench::DriverStep& step : steps) {
+      sudoku::prepareSolve(*solver, step.loaded);
+      sudoku::emptyCell(*solver, step.r, step.c);
+      solver->state.passLimit = kReductionLimit;
+      sudoku::resetPassCount(solver->state);
+      const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
+      passes += solver->state.passCount;
+      if (outcome != step.outcome || (outcome == SolveOutcome::Solved &&
+                                      sudoku::gridOf(solver->cells) != puzzles().solution)) {
+        state.SkipWithError("the solver gave a wrong result");
+        return;
+      }
+    }
+  }
+  const auto solves = static_cast<std::int64_t>(steps.size()) * state.iterations();
+  state.SetItemsProcessed(solves);
+  state.counters["passes_per_solve"] =
+      benchmark::Counter(static_cast<double>(passes) / static_cast<double>(solves));
+}
+BENCHMARK(BM_SolveDriverSteps)->MinWarmUpTime(0.2);
+
 }  // namespace
