@@ -28,70 +28,53 @@ std::uint16_t boxDigits(const PassGrid& grid, const CellTable& table, int k) {
   return digits;
 }
 
-}  // namespace
-
-void readValues(PassGrid& grid, const CellTable& table) {
-  unsigned columns[9]{};
-  unsigned beyondDigits = 0;
-  int open = 0;
+// Candidates in standard boxes, a row at a time: the first eight cells of the row and its last
+// eight, which overlap and agree where they do.
+void recomputeInStandardBoxes(PassGrid& grid) {
+  const Lanes allDigits = everyLane(kAllDigits);
   for (int band = 0; band < 3; ++band) {
-    unsigned boxes[3]{};
-    for (int r = 3 * band; r < 3 * band + 3; ++r) {
-      unsigned row = 0;
-      for (int c = 0; c < 9; ++c) {
-        const int k = 9 * r + c;
-        const std::int16_t cellValue = table.entry[r + 1][c + 1][kValueLayer][0];
-        grid.value[k] = cellValue;
-        const unsigned digit = static_cast<std::uint16_t>(cellValue);
-        beyondDigits |= static_cast<unsigned>(digit > 9);
-        const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
-        row |= bit;
-        columns[c] |= bit;
-        boxes[c / 3] |= bit;
-        grid.open[open] = static_cast<std::uint8_t>(k);
-        open += static_cast<int>(cellValue == 0);
-      }
-      grid.rowDigits[r] = static_cast<std::uint16_t>(row);
+    std::uint16_t columnAndBox[9];  // the digits each column and its box in the band hold
+    for (int c = 0; c < 9; ++c) {
+      columnAndBox[c] =
+          static_cast<std::uint16_t>(grid.columnDigits[c] | grid.boxDigits[3 * band + c / 3]);
     }
-    for (int stack = 0; stack < 3; ++stack)
-      grid.boxDigits[3 * band + stack] = static_cast<std::uint16_t>(boxes[stack]);
+    const Lanes firstEight = loadLanes(&columnAndBox[0]);
+    const Lanes lastEight = loadLanes(&columnAndBox[1]);
+    for (int r = 3 * band; r < 3 * band + 3; ++r) {
+      const Lanes row = everyLane(grid.rowDigits[r]);
+      const int k = 9 * r;
+      const Lanes first = (loadLanes(&grid.value[k]) == 0) & ~(row | firstEight) & allDigits;
+      const Lanes last = (loadLanes(&grid.value[k + 1]) == 0) & ~(row | lastEight) & allDigits;
+      storeLanes(&grid.candidates[k], first);
+      storeLanes(&grid.candidates[k + 1], last);
+    }
   }
-  for (int c = 0; c < 9; ++c) grid.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
-  grid.openCount = open;
-  grid.onlyDigits = beyondDigits == 0;
 }
+
+}  // namespace
 
 PassGrid passGridOf(const CellTable& table) {
   PassGrid grid;
-  readValues(grid, table);
+  PlacedValues placed;
+  readValues(placed, table);
+  startPassGrid(grid, placed);
   for (int k = 0; k < kCells; ++k) {
     grid.candidates[k] = candidateMask(table, rowOf(k), columnOf(k));
     grid.marks[k] = pairMarkMask(table, rowOf(k), columnOf(k));
   }
-  // A table's valued cells may hold candidates: the steps on a table look at every cell.
-  grid.openCount = kCells;
-  for (int k = 0; k < kCells; ++k) grid.open[k] = static_cast<std::uint8_t>(k);
   return grid;
 }
 
 // No value changes while candidates are computed, so every cell is judged from the digits
-// placed in its units. Cells with a value get none and are open no longer.
+// placed in its units. Cells with a value get none.
 void recomputeCandidates(PassGrid& grid, const CellTable* bounds) {
-  int stillOpen = 0;
-  for (int i = 0; i < grid.openCount; ++i) {
-    const int k = grid.open[i];
-    if (grid.value[k] != 0) {
-      grid.candidates[k] = 0;
-      continue;
-    }
-    const unsigned box =
-        bounds == nullptr ? grid.boxDigits[kUnits.boxOf[k]] : boxDigits(grid, *bounds, k);
-    const unsigned seen =
-        grid.rowDigits[kUnits.rowOf[k]] | grid.columnDigits[kUnits.columnOf[k]] | box;
-    grid.candidates[k] = static_cast<std::uint16_t>(~seen & kAllDigits);
-    grid.open[stillOpen++] = static_cast<std::uint8_t>(k);
+  if (bounds == nullptr) return recomputeInStandardBoxes(grid);
+  for (int k = 0; k < kCells; ++k) {
+    const unsigned seen = grid.rowDigits[kUnits.rowOf[k]] | grid.columnDigits[kUnits.columnOf[k]] |
+                          boxDigits(grid, *bounds, k);
+    grid.candidates[k] =
+        grid.value[k] != 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(~seen & kAllDigits);
   }
-  grid.openCount = stillOpen;
 }
 
 void clearCandidates(CellTable& table) {
@@ -110,7 +93,7 @@ void computeCandidates(CellTable& table) {
 }
 
 void rebuildCandidateTexts(Solver& solver) {
-  solver.written.known = false;
+  forgetWritten(solver);
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
       writeCellText(solver.texts[r][c], value(solver.cells, r, c),

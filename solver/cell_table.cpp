@@ -10,6 +10,9 @@
 namespace sudoku {
 namespace {
 
+// More cells than this differing from the puzzle held, and the load reads the puzzle whole.
+constexpr int kMostChangedCells = 8;
+
 // Every entry and text of the 81 cells cleared, whatever they held.
 void clearEveryEntry(Solver& solver) {
   for (int r = 1; r <= 9; ++r) {
@@ -20,28 +23,153 @@ void clearEveryEntry(Solver& solver) {
   setBoxBounds(solver.cells);
 }
 
+bool anyDigit(const std::uint16_t (&digits)[kCells]) {
+  unsigned any = 0;
+  for (const std::uint16_t cellDigits : digits) any |= cellDigits;
+  return any != 0;
+}
+
 // Only what the last load and solve wrote: the rest of the table is still as the load before
 // left it.
 void clearWrittenEntries(Solver& solver) {
   WrittenTables& written = solver.written;
-  for (int r = 1, k = 0; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c, ++k) {
-      if (written.candidates[k] != 0) clearCellCandidates(solver.cells, r, c);
-      if (written.marks[k] != 0) {
-        std::memset(&solver.cells.entry[r][c][kPairMarkLayer][1], 0, 9 * sizeof(std::int16_t));
-      }
+  // A solve that ends full leaves no candidate, and most leave no mark.
+  if (anyDigit(written.candidates)) {
+    for (int k = 0; k < kCells; ++k) {
+      if (written.candidates[k] != 0) clearCellCandidates(solver.cells, rowOf(k), columnOf(k));
     }
+    std::memset(written.candidates, 0, sizeof written.candidates);
+  }
+  if (anyDigit(written.marks)) {
+    for (int k = 0; k < kCells; ++k) {
+      if (written.marks[k] == 0) continue;
+      std::memset(&solver.cells.entry[rowOf(k)][columnOf(k)][kPairMarkLayer][1], 0,
+                  9 * sizeof(std::int16_t));
+    }
+    std::memset(written.marks, 0, sizeof written.marks);
   }
   // A solve leaves nearly every text set: clearing them all at once is cheaper than choosing.
   for (int r = 1; r <= 9; ++r) {
     std::fill(std::begin(solver.texts[r]) + 1, std::end(solver.texts[r]), CandidateText{});
   }
-  std::memset(written.candidates, 0, sizeof written.candidates);
-  std::memset(written.marks, 0, sizeof written.marks);
-  std::memset(written.texts, 0, sizeof written.texts);
+}
+
+// The values v(r, c) of the 81 cells, with the digits placed in each unit.
+template <class ValueAt>
+void readPlaced(PlacedValues& placed, ValueAt valueAt) {
+  unsigned columns[9]{};
+  unsigned beyondDigits = 0;
+  for (int band = 0; band < 3; ++band) {
+    unsigned boxes[3]{};
+    for (int r = 3 * band; r < 3 * band + 3; ++r) {
+      unsigned row = 0;
+      for (int c = 0; c < 9; ++c) {
+        const std::int16_t cellValue = valueAt(r + 1, c + 1);
+        placed.value[9 * r + c] = cellValue;
+        const unsigned digit = static_cast<std::uint16_t>(cellValue);
+        beyondDigits |= static_cast<unsigned>(digit > 9);
+        const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
+        row |= bit;
+        columns[c] |= bit;
+        boxes[c / 3] |= bit;
+      }
+      placed.rowDigits[r] = static_cast<std::uint16_t>(row);
+    }
+    for (int stack = 0; stack < 3; ++stack)
+      placed.boxDigits[3 * band + stack] = static_cast<std::uint16_t>(boxes[stack]);
+  }
+  for (int c = 0; c < 9; ++c) placed.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
+  placed.onlyDigits = beyondDigits == 0;
+}
+
+std::uint16_t unitDigits(const PlacedValues& placed, const UnitCells& cells) {
+  std::uint16_t digits = 0;
+  for (const std::uint8_t k : cells) digits |= valueBit(placed.value[k]);
+  return digits;
+}
+
+bool isDigitOrEmpty(std::int16_t cellValue) {
+  return cellValue >= 0 && cellValue <= 9;
+}
+
+// The loaded record takes the puzzle `grid`: only the cells in which it differs from the one
+// held change, unless there are many.
+void loadValues(LoadedValues& loaded, const Grid& grid) {
+  PlacedValues& placed = loaded.placed;
+  if (loaded.held) {
+    int changed[kMostChangedCells];
+    int changedCount = 0;
+    for (int r = 1; r <= 9 && changedCount <= kMostChangedCells; ++r) {
+      const std::int16_t* held = &placed.value[cellIndex(r, 1)];
+      if (std::memcmp(&grid[r][1], held, 9 * sizeof(std::int16_t)) == 0) continue;
+      for (int c = 1; c <= 9; ++c) {
+        if (grid[r][c] == held[c - 1]) continue;
+        if (changedCount == kMostChangedCells) {
+          changedCount = kMostChangedCells + 1;
+          break;
+        }
+        changed[changedCount++] = cellIndex(r, c);
+      }
+    }
+    if (changedCount <= kMostChangedCells) {
+      for (int i = 0; i < changedCount; ++i) {
+        const int k = changed[i];
+        setPlacedValue(placed, k, grid[rowOf(k)][columnOf(k)]);
+      }
+      return;
+    }
+  }
+  readValues(placed, grid);
+  loaded.held = true;
 }
 
 }  // namespace
+
+void readValues(PlacedValues& placed, const CellTable& table) {
+  readPlaced(placed, [&table](int r, int c) { return table.entry[r][c][kValueLayer][0]; });
+}
+
+void readValues(PlacedValues& placed, const Grid& grid) {
+  readPlaced(placed, [&grid](int r, int c) { return grid[r][c]; });
+}
+
+void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue) {
+  const std::int16_t before = placed.value[k];
+  if (cellValue == before) return;
+  placed.value[k] = cellValue;
+  const int row = kUnits.rowOf[k];
+  const int column = kUnits.columnOf[k];
+  const int box = kUnits.boxOf[k];
+  placed.rowDigits[row] = unitDigits(placed, kUnits.row[row]);
+  placed.columnDigits[column] = unitDigits(placed, kUnits.column[column]);
+  placed.boxDigits[box] = unitDigits(placed, kUnits.box[box]);
+  if (!isDigitOrEmpty(cellValue)) {
+    placed.onlyDigits = false;
+  } else if (!isDigitOrEmpty(before)) {
+    placed.onlyDigits =
+        std::all_of(std::begin(placed.value), std::end(placed.value), isDigitOrEmpty);
+  }
+}
+
+bool samePlacedValues(const PlacedValues& a, const PlacedValues& b) {
+  return std::equal(std::begin(a.value), std::end(a.value), std::begin(b.value)) &&
+         std::equal(std::begin(a.rowDigits), std::end(a.rowDigits), std::begin(b.rowDigits)) &&
+         std::equal(std::begin(a.columnDigits), std::end(a.columnDigits),
+                    std::begin(b.columnDigits)) &&
+         std::equal(std::begin(a.boxDigits), std::end(a.boxDigits), std::begin(b.boxDigits)) &&
+         a.onlyDigits == b.onlyDigits;
+}
+
+void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
+  std::memcpy(grid.value, placed.value, sizeof placed.value);
+  std::fill(std::begin(grid.value) + kCells, std::end(grid.value), std::int16_t{0});
+  std::memset(grid.candidates, 0, sizeof grid.candidates);
+  std::memset(grid.marks, 0, sizeof grid.marks);
+  std::memcpy(grid.rowDigits, placed.rowDigits, sizeof grid.rowDigits);
+  std::memcpy(grid.columnDigits, placed.columnDigits, sizeof grid.columnDigits);
+  std::memcpy(grid.boxDigits, placed.boxDigits, sizeof grid.boxDigits);
+  grid.onlyDigits = placed.onlyDigits;
+}
 
 bool tablesMatchWritten(const Solver& solver) {
   const WrittenTables& written = solver.written;
@@ -63,14 +191,17 @@ bool tablesMatchWritten(const Solver& solver) {
       if (layers[d][0] != candidateHeld || layers[kPairMarkLayer][d] != markHeld) return false;
     }
     CandidateText expected{};
-    const std::uint32_t key = written.texts[k];
-    if (key != 0) {
-      writeCellText(expected, (key & 0x10000u) != 0 ? static_cast<std::int16_t>(key & 0xffffu) : 0,
-                    static_cast<std::uint16_t>(key & 0xffffu));
-    }
+    if (!written.textsEmpty)
+      writeCellText(expected, value(solver.cells, r, c), written.candidates[k]);
     if (textOf(expected) != textOf(solver.texts[r][c])) return false;
   }
   return true;
+}
+
+bool loadedMatchesTable(const Solver& solver) {
+  PlacedValues inTable;
+  readValues(inTable, solver.cells);
+  return solver.loaded.held && samePlacedValues(solver.loaded.placed, inTable);
 }
 
 void prepareSolve(Solver& solver, const Grid& grid) {
@@ -82,13 +213,26 @@ void prepareSolve(Solver& solver, const Grid& grid) {
     solver.written = WrittenTables{};
     solver.written.known = true;
   }
+  solver.written.textsEmpty = true;
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) solver.cells.entry[r][c][kValueLayer][0] = grid[r][c];
   }
+  loadValues(solver.loaded, grid);
+  solver.loaded.current = true;
 }
 
 void emptyCell(Solver& solver, int r, int c) {
   value(solver.cells, r, c) = 0;
+  if (solver.loaded.current) {
+    setPlacedValue(solver.loaded.placed, cellIndex(r, c), 0);
+  } else {
+    forgetWritten(solver);  // a change the record cannot follow
+  }
+}
+
+void forgetWritten(Solver& solver) {
+  solver.written.known = false;
+  solver.loaded.current = false;
 }
 
 Grid gridOf(const CellTable& table) {

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "solver/solver.hpp"
 
 namespace sudoku {
@@ -96,23 +100,96 @@ inline UnitCells boxCells(int rowFirst, int rowLast, int colFirst, int colLast) 
   return cells;
 }
 
-// Every cell's value, candidates and pair marks, as one solve's passes work on them, the digits
-// placed in each unit, and the cells that may still be empty: a cell with a value has no
-// candidates (a naked single's until the next recompute), so the passes look at these only.
+// Cells in whole sets of eight: the pass grid's tables run on past cell 80 with cells that stay
+// empty and have no candidate, so that every step can take eight cells at a time.
+inline constexpr int kLaneCells = 88;
+
+// Every cell's value, candidates and pair marks, as one solve's passes work on them, and the
+// digits placed in each unit. A cell with a value has no candidates, a naked single's aside
+// until the next recompute.
 struct PassGrid {
-  std::int16_t value[kCells];
-  std::uint16_t candidates[kCells];
-  std::uint16_t marks[kCells];  // digits that a naked pair excluded during this solve
+  std::int16_t value[kLaneCells];
+  std::uint16_t candidates[kLaneCells];
+  std::uint16_t marks[kLaneCells];  // digits that a naked pair excluded during this solve
   std::uint16_t rowDigits[9];
   std::uint16_t columnDigits[9];
   std::uint16_t boxDigits[9];
-  std::uint8_t open[kCells];  // ascending
-  int openCount;
   bool onlyDigits;  // every value is 0..9
 };
 
-// The values of the table's 81 cells, with the digits placed in each unit and the open cells.
-void readValues(PassGrid& grid, const CellTable& table);
+// The values of the table's or the grid's 81 cells, with the digits placed in each unit.
+void readValues(PlacedValues& placed, const CellTable& table);
+void readValues(PlacedValues& placed, const Grid& grid);
+// Cell k takes `cellValue`: the digits of its units follow.
+void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue);
+bool samePlacedValues(const PlacedValues& a, const PlacedValues& b);
+// A pass grid with these values and no candidate or mark.
+void startPassGrid(PassGrid& grid, const PlacedValues& placed);
+
+// Eight cells' digit sets at once, as the compiler's vectors: the machine's vector registers
+// where it has them, plain loops where not. Comparisons give -1 in a lane that holds, 0 where
+// not.
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+inline constexpr int kLanes = 8;
+
+inline Lanes loadLanes(const void* cells) {
+  Lanes lanes;
+  std::memcpy(&lanes, cells, sizeof lanes);
+  return lanes;
+}
+inline void storeLanes(void* cells, Lanes lanes) {
+  std::memcpy(cells, &lanes, sizeof lanes);
+}
+inline Lanes everyLane(unsigned digits) {
+  const auto lane = static_cast<std::int16_t>(digits);
+  return Lanes{lane, lane, lane, lane, lane, lane, lane, lane};
+}
+inline bool noLane(Lanes lanes) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+// The lanes holding exactly one digit, and exactly two, as -1.
+inline Lanes oneDigitLanes(Lanes digits) {
+  return (digits != 0) & ((digits & (digits - 1)) == 0);
+}
+inline Lanes twoDigitLanes(Lanes digits) {
+  const Lanes rest = digits & (digits - 1);
+  return (rest != 0) & ((rest & (rest - 1)) == 0);
+}
+
+// A set of cells: cell k at bit k % 64 of word k / 64.
+struct CellBits {
+  std::uint64_t word[2]{};
+};
+
+// The eight lanes at cell `first` that are not 0 added to `cells`; `first` is a multiple of 8.
+inline void addLanes(CellBits& cells, int first, Lanes lanes) {
+  unsigned bits = 0;
+#if defined(__SSE2__)
+  // One byte per lane, its sign bit set where the lane is not 0.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i isZero = _mm_cmpeq_epi16(std::bit_cast<__m128i>(lanes), zero);
+  bits = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xffu;
+#else
+  for (int lane = 0; lane < kLanes; ++lane) bits |= static_cast<unsigned>(lanes[lane] != 0) << lane;
+#endif
+  cells.word[first / 64] |= std::uint64_t{bits} << (first % 64);
+}
+
+// Calls visit(k) for each cell k of the set, in ascending order.
+template <class Visit>
+void forEachCell(const CellBits& cells, Visit visit) {
+  for (int w = 0; w < 2; ++w) {
+    for (std::uint64_t bits = cells.word[w]; bits != 0; bits &= bits - 1) {
+      visit(64 * w + std::countr_zero(bits));
+    }
+  }
+}
+
+inline int cellCount(const CellBits& cells) {
+  return std::popcount(cells.word[0]) + std::popcount(cells.word[1]);
+}
 
 // A placement: the value, and its digit among those placed in the cell's units.
 inline void place(PassGrid& grid, int k, int d) {
@@ -191,19 +268,27 @@ PassGrid passGridOf(const CellTable& table);
 // column and box leave, cells with a value none. The boxes are the standard ones, or those that
 // the table's bounds describe when `bounds` is given.
 void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
-// Places at most one digit: the highest whose count is exactly 1; true when it placed one.
-// Counts are not updated after the placement.
-inline bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9) {
+
+// The digits with one possible cell in a unit, and with two or more, as its cells are added.
+struct DigitCounts {
   unsigned once = 0;
   unsigned twice = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned digits = grid.candidates[cells[i]];
+  void add(unsigned digits) {
     twice |= once & digits;
     once |= digits;
   }
-  const auto single = static_cast<std::uint16_t>(once & ~twice);
+  void add(DigitCounts more) {
+    twice |= more.twice | (once & more.once);
+    once |= more.once;
+  }
+  unsigned single() const { return once & ~twice; }
+};
+// The highest of the unit's `single` digits placed in the one cell of the unit that has it,
+// with no candidate left; true when it placed one. Counts are not updated after the placement.
+inline bool placeHiddenSingle(PassGrid& grid, const UnitCells& cells, unsigned single,
+                              std::size_t count = 9) {
   if (single == 0) return false;
-  const int singleDigit = highestDigit(single);
+  const int singleDigit = highestDigit(static_cast<std::uint16_t>(single));
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t k = cells[i];
     if ((grid.candidates[k] & digitBit(singleDigit)) != 0) {
@@ -214,6 +299,16 @@ inline bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::siz
   }
   return false;
 }
+// Places at most one digit in the unit: the highest whose count is exactly 1.
+inline bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9) {
+  DigitCounts counts;
+  for (std::size_t i = 0; i < count; ++i) counts.add(grid.candidates[cells[i]]);
+  return placeHiddenSingle(grid, cells, counts.single(), count);
+}
+// Each unit of the kind searched; true when any placed a digit.
+bool hiddenSinglesInRows(PassGrid& grid);
+bool hiddenSinglesInColumns(PassGrid& grid);
+bool hiddenSinglesInBoxes(PassGrid& grid);
 
 // applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
 // each touches only its own cell, so this gives what running each over all cells gives. Returns
@@ -222,21 +317,19 @@ int settleCells(PassGrid& grid);
 // The key of a text as the pair searches compare texts: equal pair texts give equal keys, and
 // every other text gets 0, which never pairs and differs from every pair. From the pass grid,
 // the key of a bivalue empty cell is its candidate mask.
-using PairKeys = std::array<std::uint16_t, kCells>;
+struct PairKeys {
+  std::uint16_t key[kLaneCells];
+  CellBits pairable;  // the cells whose key is not 0
+};
 PairKeys pairKeysOf(const PassGrid& grid);
 // The digits of a key, as the pair searches mark them.
 using PairDigits = std::uint16_t (*)(std::uint16_t key);
 // Both tell whether they set a mark that was not set before.
-bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
                                   const UnitCells& cells, PairDigits digitsOf);
-bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
                                  const UnitCells& cells, PairDigits digitsOf);
 
-// The text of a cell, as one number: cells whose texts are equal, and only those, have equal
-// keys. 0 is the empty text.
-inline std::uint32_t textKey(std::int16_t value, std::uint16_t candidates) {
-  return value != 0 ? 0x10000u | static_cast<std::uint16_t>(value) : candidates;
-}
 inline void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t candidates) {
   if (value != 0) {
     text.chars[0] = static_cast<char>('0' + value);
@@ -250,8 +343,11 @@ inline void writeCellText(CandidateText& text, std::int16_t value, std::uint16_t
   text.length = length;
 }
 
-// True when the tables hold exactly what solver.written says, and nothing beyond it; for the
-// checks of debug builds.
+// The tables as solver.written and solver.loaded say no longer: for steps that write them.
+void forgetWritten(Solver& solver);
+// True when the tables hold exactly what solver.written says, and nothing beyond it, and when
+// the loaded record holds the table's values; for the checks of debug builds.
 bool tablesMatchWritten(const Solver& solver);
+bool loadedMatchesTable(const Solver& solver);
 
 }  // namespace sudoku

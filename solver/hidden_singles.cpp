@@ -10,7 +10,7 @@ namespace {
 // The table's cells that the search gave a value: the value, and no candidate left.
 void writePlacements(CellTable& table, const PassGrid& before, const PassGrid& after) {
   for (int k = 0; k < kCells; ++k) {
-    if (after.value[k] == before.value[k]) continue;
+    if (after.value[k] == before.value[k] && after.candidates[k] == before.candidates[k]) continue;
     value(table, rowOf(k), columnOf(k)) = after.value[k];
     clearCellCandidates(table, rowOf(k), columnOf(k));
   }
@@ -24,18 +24,75 @@ void searchTable(CellTable& table, Search search) {
   writePlacements(table, before, after);
 }
 
+// The counts of each column over the rows first..first+rows-1: the first eight columns and the
+// last eight, which overlap and agree where they do.
+void countColumns(const PassGrid& grid, int first, int rows, DigitCounts (&counts)[9]) {
+  Lanes onceFirst{};
+  Lanes twiceFirst{};
+  Lanes onceLast{};
+  Lanes twiceLast{};
+  for (int r = first; r < first + rows; ++r) {
+    const Lanes cellsFirst = loadLanes(&grid.candidates[9 * r]);
+    const Lanes cellsLast = loadLanes(&grid.candidates[9 * r + 1]);
+    twiceFirst |= onceFirst & cellsFirst;
+    onceFirst |= cellsFirst;
+    twiceLast |= onceLast & cellsLast;
+    onceLast |= cellsLast;
+  }
+  std::uint16_t once[9];
+  std::uint16_t twice[9];
+  storeLanes(&once[0], onceFirst);
+  storeLanes(&once[1], onceLast);
+  storeLanes(&twice[0], twiceFirst);
+  storeLanes(&twice[1], twiceLast);
+  for (int c = 0; c < 9; ++c) counts[c] = DigitCounts{once[c], twice[c]};
+}
+
 }  // namespace
 
+bool hiddenSinglesInRows(PassGrid& grid) {
+  bool placed = false;
+  for (int u = 0; u < 9; ++u) {
+    const std::uint16_t* cells = &grid.candidates[9 * u];
+    DigitCounts counts;
+    for (int i = 0; i < 9; ++i) counts.add(cells[i]);
+    placed = placeHiddenSingle(grid, kUnits.row[u], counts.single()) || placed;
+  }
+  return placed;
+}
+
+bool hiddenSinglesInColumns(PassGrid& grid) {
+  DigitCounts counts[9];
+  countColumns(grid, 0, 9, counts);
+  bool placed = false;
+  for (int u = 0; u < 9; ++u) {
+    placed = placeHiddenSingle(grid, kUnits.column[u], counts[u].single()) || placed;
+  }
+  return placed;
+}
+
+// A box's counts are those of its three columns within the band.
+bool hiddenSinglesInBoxes(PassGrid& grid) {
+  bool placed = false;
+  for (int band = 0; band < 3; ++band) {
+    DigitCounts columns[9];
+    countColumns(grid, 3 * band, 3, columns);
+    for (int stack = 0; stack < 3; ++stack) {
+      DigitCounts box = columns[3 * stack];
+      box.add(columns[3 * stack + 1]);
+      box.add(columns[3 * stack + 2]);
+      placed = placeHiddenSingle(grid, kUnits.box[3 * band + stack], box.single()) || placed;
+    }
+  }
+  return placed;
+}
+
 void hiddenSinglesInRows(CellTable& table) {
-  searchTable(table, [](PassGrid& grid) {
-    for (const UnitCells& row : kUnits.row) hiddenSinglesInUnit(grid, row);
-  });
+  searchTable(table, [](PassGrid& grid) { hiddenSinglesInRows(grid); });
 }
 
 void hiddenSinglesInColumns(CellTable& table) {
-  searchTable(table, [](PassGrid& grid) {
-    for (const UnitCells& column : kUnits.column) hiddenSinglesInUnit(grid, column);
-  });
+  searchTable(table, [](PassGrid& grid) { hiddenSinglesInColumns(grid); });
 }
 
 void hiddenSinglesInBox(CellTable& table, int rowFirst, int rowLast, int colFirst, int colLast) {

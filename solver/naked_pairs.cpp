@@ -24,11 +24,11 @@ std::uint16_t digitsOfTextKey(std::uint16_t key) {
 
 // Marks the pair's digits in every cell of the unit whose text differs from the pair's; true
 // when a mark is new.
-bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kCells], const UnitCells& cells,
+bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells], const UnitCells& cells,
               std::uint16_t pair, std::uint16_t digits) {
   unsigned added = 0;
   for (const std::uint8_t k : cells) {
-    if (keys[k] == pair) continue;
+    if (keys.key[k] == pair) continue;
     added |= digits & ~marks[k];
     marks[k] = static_cast<std::uint16_t>(marks[k] | digits);
   }
@@ -38,35 +38,39 @@ bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kCells], const UnitCe
 // Runs a search on keys read from the texts and sets the marks it makes in the table.
 template <class Search>
 void searchTexts(Solver& solver, Search search) {
-  solver.written.known = false;
+  forgetWritten(solver);
   PairKeys keys{};
-  for (int k = 0; k < kCells; ++k) keys[k] = textPairKey(solver.texts[rowOf(k)][columnOf(k)]);
-  std::uint16_t marks[kCells]{};
+  for (int k = 0; k < kCells; ++k) keys.key[k] = textPairKey(solver.texts[rowOf(k)][columnOf(k)]);
+  std::uint16_t marks[kLaneCells]{};
   search(keys, marks);
   for (int k = 0; k < kCells; ++k) writePairMarks(solver.cells, rowOf(k), columnOf(k), marks[k]);
 }
 
 }  // namespace
 
+// Cells with a value have no candidates by the pair stage, but their texts are one digit: their
+// key is 0 whatever they hold.
 PairKeys pairKeysOf(const PassGrid& grid) {
-  PairKeys keys{};
-  for (int i = 0; i < grid.openCount; ++i) {
-    const int k = grid.open[i];
-    const std::uint16_t candidates = grid.candidates[k];
-    if (grid.value[k] == 0 && exactlyTwoDigits(candidates)) keys[k] = candidates;
+  PairKeys keys;
+  for (int k = 0; k < kLaneCells; k += kLanes) {
+    const Lanes candidates = loadLanes(&grid.candidates[k]);
+    const Lanes empty = loadLanes(&grid.value[k]) == 0;
+    const Lanes key = twoDigitLanes(candidates) & empty & candidates;
+    storeLanes(&keys.key[k], key);
+    addLanes(keys.pairable, k, key);
   }
   return keys;
 }
 
 // Rows and columns mark every pair they hold: marks only accumulate, so the order in which the
 // search meets its pairs does not matter, only which pairs there are.
-bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
                                   const UnitCells& cells, PairDigits digitsOf) {
   // Most units hold fewer than two cells that could pair: only those are compared.
   std::uint16_t unitKeys[9];
   std::size_t count = 0;
   for (const std::uint8_t k : cells) {
-    if (keys[k] != 0) unitKeys[count++] = keys[k];
+    if (keys.key[k] != 0) unitKeys[count++] = keys.key[k];
   }
   bool added = false;
   for (std::size_t i = 0; i + 1 < count; ++i) {
@@ -82,13 +86,13 @@ bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[k
 
 // A box marks one pair only: the last match of its i < j search, which is the pair whose first
 // cell comes latest.
-bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kCells],
+bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
                                  const UnitCells& cells, PairDigits digitsOf) {
   for (std::size_t i = 8; i-- > 0;) {
-    const std::uint16_t key = keys[cells[i]];
+    const std::uint16_t key = keys.key[cells[i]];
     if (key == 0) continue;
     for (std::size_t j = i + 1; j < 9; ++j) {
-      if (keys[cells[j]] == key) return markPair(keys, marks, cells, key, digitsOf(key));
+      if (keys.key[cells[j]] == key) return markPair(keys, marks, cells, key, digitsOf(key));
     }
   }
   return false;
@@ -106,14 +110,14 @@ void applyPairMarks(CellTable& table) {
 }
 
 void nakedPairsInRows(Solver& solver) {
-  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     for (const UnitCells& row : kUnits.row)
       nakedPairsInUnitMarkingEvery(keys, marks, row, digitsOfTextKey);
   });
 }
 
 void nakedPairsInColumns(Solver& solver) {
-  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     for (const UnitCells& column : kUnits.column)
       nakedPairsInUnitMarkingEvery(keys, marks, column, digitsOfTextKey);
   });
@@ -121,7 +125,7 @@ void nakedPairsInColumns(Solver& solver) {
 
 void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast) {
   const UnitCells cells = boxCells(rowFirst, rowLast, colFirst, colLast);
-  searchTexts(solver, [&](const PairKeys& keys, std::uint16_t(&marks)[kCells]) {
+  searchTexts(solver, [&](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     nakedPairsInUnitMarkingLast(keys, marks, cells, digitsOfTextKey);
   });
 }

@@ -4,7 +4,7 @@
 
 namespace sudoku {
 void placeNakedSingles(Solver& solver) {
-  solver.written.known = false;
+  forgetWritten(solver);
   solver.state.placedCount = 0;
   // Candidates are not updated during the sweep: each cell is judged as the pass left it.
   for (int r = 1; r <= 9; ++r) {
@@ -17,20 +17,16 @@ void placeNakedSingles(Solver& solver) {
   }
 }
 
-// Marks on a cell without candidates change nothing; a placed cell keeps its one candidate
-// until the next pass recomputes them all.
+// A placed cell keeps its one candidate until the next pass recomputes them all.
 int settleCells(PassGrid& grid) {
-  int placed = 0;
-  for (int i = 0; i < grid.openCount; ++i) {
-    const int k = grid.open[i];
-    if (grid.candidates[k] == 0) continue;
-    const auto left = static_cast<std::uint16_t>(grid.candidates[k] & ~grid.marks[k]);
-    grid.candidates[k] = left;
-    if (!exactlyOneDigit(left)) continue;
-    place(grid, k, highestDigit(left));
-    ++placed;
+  CellBits singles;  // the cells left with exactly one candidate
+  for (int k = 0; k < kLaneCells; k += kLanes) {
+    const Lanes left = loadLanes(&grid.candidates[k]) & ~loadLanes(&grid.marks[k]);
+    storeLanes(&grid.candidates[k], left);
+    addLanes(singles, k, oneDigitLanes(left));
   }
-  return placed;
+  forEachCell(singles, [&](int k) { place(grid, k, highestDigit(grid.candidates[k])); });
+  return cellCount(singles);
 }
 
 }  // namespace sudoku

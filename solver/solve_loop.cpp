@@ -1,7 +1,9 @@
 // The pass loop, its stop test and the check of the grid it reached.
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "solver/digit_masks.hpp"
@@ -9,9 +11,9 @@
 namespace sudoku {
 namespace {
 
-// Entries of the record that the tables may hold anything in: written whole the first time.
+// The candidate entries of a cell that the tables may hold anything in: written whole the first
+// time.
 constexpr std::uint16_t kUnknownCandidates = 0xffff;
-constexpr std::uint32_t kUnknownText = 0xffffffff;
 
 // The digit a full grid's text reads as, as a bit; 0 for a text that does not read as 1..9.
 // Texts are built from digits 1..9 only, so a text of two or more reads as 12 or more.
@@ -55,9 +57,9 @@ bool standardBoxBounds(const CellTable& table) {
   return true;
 }
 
-// The values as the caller left them; candidates, marks and texts as the record says, or as
-// the tables hold them when there is no record. `bounds` is the table when its box bounds are
-// not the standard ones.
+// The values as the caller left them, from the loaded record while it is current;
+// candidates, marks and texts as the record says, or as the tables hold them when there is no
+// record. `bounds` is the table when its box bounds are not the standard ones.
 PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
   PassGrid grid;
   WrittenTables& written = solver.written;
@@ -69,89 +71,99 @@ PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
     for (int k = 0; k < kCells; ++k) {
       written.candidates[k] = kUnknownCandidates;
       written.marks[k] = pairMarkMask(solver.cells, rowOf(k), columnOf(k));
-      written.texts[k] = kUnknownText;
     }
+    written.textsEmpty = false;
   }
-  readValues(grid, solver.cells);
-  std::memset(grid.candidates, 0, sizeof grid.candidates);
-  std::memcpy(grid.marks, written.marks, sizeof grid.marks);
+  if (written.known && solver.loaded.current) {
+    assert(loadedMatchesTable(solver));
+    startPassGrid(grid, solver.loaded.placed);
+  } else {
+    PlacedValues placed;
+    readValues(placed, solver.cells);
+    startPassGrid(grid, placed);
+  }
+  solver.loaded.current = false;
+  std::memcpy(grid.marks, written.marks, sizeof written.marks);
   return grid;
 }
 
 // What the tables hold of a solve's pass grid, so that each counted pass writes only what
-// changed: the values, and the cells that were open at the last write (no other cell can have
-// changed since). All cells count as changed before the first write when there is no record.
+// changed: the values and the candidates. Before the first write with no record, every
+// cell's candidates count as changed.
 struct ShownGrid {
-  std::int16_t value[kCells];
-  std::uint8_t open[kCells];
-  int openCount = 0;
-  bool first = true;  // the texts are still as the load left them
+  std::int16_t value[kLaneCells];
+  std::uint16_t candidates[kLaneCells];
 };
 
 ShownGrid shownAtStart(const Solver& solver, const PassGrid& grid) {
   ShownGrid shown;
   std::memcpy(shown.value, grid.value, sizeof shown.value);
-  if (solver.written.known) {
-    std::memcpy(shown.open, grid.open, sizeof shown.open);
-    shown.openCount = grid.openCount;
-  } else {
-    for (int k = 0; k < kCells; ++k) shown.open[k] = static_cast<std::uint8_t>(k);
-    shown.openCount = kCells;
-  }
+  std::memcpy(shown.candidates, solver.written.candidates, sizeof solver.written.candidates);
+  std::fill(std::begin(shown.candidates) + kCells, std::end(shown.candidates), std::uint16_t{0});
   return shown;
 }
 
-void writeText(Solver& solver, const PassGrid& grid, int k) {
-  const std::uint32_t text = textKey(grid.value[k], grid.candidates[k]);
-  if (text == solver.written.texts[k]) return;
-  writeCellText(solver.texts[rowOf(k)][columnOf(k)], grid.value[k], grid.candidates[k]);
-  solver.written.texts[k] = text;
+// After the load every text is empty, givens' texts too. Most cells have a value by then: each
+// cell's first character and length are written as a value's text gives them, which for an
+// empty cell leaves the empty text as it is, and then the texts of the cells with candidates.
+void writeFirstTexts(Solver& solver, const PassGrid& grid) {
+  for (int r = 1; r <= 9; ++r) {
+    const std::int16_t* values = &grid.value[cellIndex(r, 1)];
+    CandidateText* texts = &solver.texts[r][1];
+    for (int c = 0; c < 9; ++c) {
+      const bool held = values[c] != 0;
+      texts[c].chars[0] = held ? static_cast<char>('0' + values[c]) : '\0';
+      texts[c].length = static_cast<std::uint8_t>(held);
+    }
+  }
+  CellBits withCandidates;
+  for (int k = 0; k < kLaneCells; k += kLanes) {
+    addLanes(withCandidates, k,
+             (loadLanes(&grid.value[k]) == 0) & (loadLanes(&grid.candidates[k]) != 0));
+  }
+  forEachCell(withCandidates, [&](int k) {
+    writeCellText(solver.texts[rowOf(k)][columnOf(k)], 0, grid.candidates[k]);
+  });
 }
 
-// Brings the tables and texts up to the pass grid.
+// Brings the tables and texts up to the pass grid. A text changes only with its cell's value
+// or candidates, so only those cells' texts are written, once the load's empty texts are.
 void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   WrittenTables& written = solver.written;
-  for (int i = 0; i < shown.openCount; ++i) {
-    const int k = shown.open[i];
+  CellBits changed;
+  for (int k = 0; k < kLaneCells; k += kLanes) {
+    const Lanes value = loadLanes(&grid.value[k]);
+    const Lanes candidates = loadLanes(&grid.candidates[k]);
+    addLanes(
+        changed, k,
+        (value != loadLanes(&shown.value[k])) | (candidates != loadLanes(&shown.candidates[k])));
+  }
+  const bool textsEmpty = written.textsEmpty;
+  forEachCell(changed, [&](int k) {
     const int r = rowOf(k);
     const int c = columnOf(k);
-    if (grid.value[k] != shown.value[k]) {
-      value(solver.cells, r, c) = grid.value[k];
-      shown.value[k] = grid.value[k];
-    }
+    auto& layers = solver.cells.entry[r][c];
+    const std::int16_t cellValue = grid.value[k];
+    layers[kValueLayer][0] = cellValue;
+    shown.value[k] = cellValue;
     const std::uint16_t candidates = grid.candidates[k];
-    if (candidates != written.candidates[k]) {
-      const unsigned flipped = written.candidates[k] == kUnknownCandidates
-                                   ? kAllDigits
-                                   : static_cast<unsigned>(candidates ^ written.candidates[k]);
-      for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
-        const int d = 1 + std::countr_zero(digits);
-        candidate(solver.cells, r, c, d) =
-            (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
-      }
-      written.candidates[k] = candidates;
+    const std::uint16_t before = shown.candidates[k];
+    const unsigned flipped =
+        before == kUnknownCandidates ? kAllDigits : static_cast<unsigned>(candidates ^ before);
+    for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
+      const int d = 1 + std::countr_zero(digits);
+      layers[d][0] =
+          (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
     }
-    if (!shown.first) writeText(solver, grid, k);
+    shown.candidates[k] = candidates;
+    written.candidates[k] = candidates;
+    if (!textsEmpty) writeCellText(solver.texts[r][c], cellValue, candidates);
+  });
+  if (textsEmpty) {
+    writeFirstTexts(solver, grid);
+    written.textsEmpty = false;
   }
-  // After the load every text is empty, givens' texts too.
-  if (shown.first) {
-    for (int r = 1, k = 0; r <= 9; ++r) {
-      for (int c = 1; c <= 9; ++c, ++k) {
-        const std::int16_t cellValue = grid.value[k];
-        const std::uint32_t text = textKey(cellValue, grid.candidates[k]);
-        // Most cells have a value by then, and no text yet.
-        if (cellValue != 0) {
-          CandidateText& digit = solver.texts[r][c];
-          digit.chars[0] = static_cast<char>('0' + cellValue);
-          digit.length = 1;
-        } else if (text != written.texts[k]) {
-          writeCellText(solver.texts[r][c], cellValue, grid.candidates[k]);
-        }
-        written.texts[k] = text;
-      }
-    }
-  }
-  if (std::memcmp(grid.marks, written.marks, sizeof grid.marks) != 0) {
+  if (std::memcmp(grid.marks, written.marks, sizeof written.marks) != 0) {
     for (int k = 0; k < kCells; ++k) {
       if (grid.marks[k] == written.marks[k]) continue;
       writePairMarks(solver.cells, rowOf(k), columnOf(k),
@@ -159,30 +171,17 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
       written.marks[k] = grid.marks[k];
     }
   }
-  std::memcpy(shown.open, grid.open, static_cast<std::size_t>(grid.openCount));
-  shown.openCount = grid.openCount;
-  shown.first = false;
-}
-
-// A unit that holds all nine digits has nine values and no candidate: nothing to find there.
-bool hiddenSinglesInUnits(PassGrid& grid, const UnitCells (&units)[9],
-                          const std::uint16_t (&placed)[9]) {
-  bool placedAny = false;
-  for (int u = 0; u < 9; ++u) {
-    if (placed[u] != kAllDigits) placedAny = hiddenSinglesInUnit(grid, units[u]) || placedAny;
-  }
-  return placedAny;
 }
 
 // True when it placed a digit.
 bool runHiddenSingles(PassGrid& grid, int techniqueStep) {
   switch (techniqueStep) {
     case 1:
-      return hiddenSinglesInUnits(grid, kUnits.row, grid.rowDigits);
+      return hiddenSinglesInRows(grid);
     case 2:
-      return hiddenSinglesInUnits(grid, kUnits.column, grid.columnDigits);
+      return hiddenSinglesInColumns(grid);
     case 3:
-      return hiddenSinglesInUnits(grid, kUnits.box, grid.boxDigits);
+      return hiddenSinglesInBoxes(grid);
     default:
       return false;
   }
@@ -200,16 +199,12 @@ bool runNakedPairs(PassGrid& grid) {
   int inRow[9]{};
   int inColumn[9]{};
   int inBox[9]{};
-  int pairable = 0;
-  for (int i = 0; i < grid.openCount; ++i) {
-    const int k = grid.open[i];
-    if (keys[k] == 0) continue;
+  if (cellCount(keys.pairable) < 2) return false;
+  forEachCell(keys.pairable, [&](int k) {
     ++inRow[kUnits.rowOf[k]];
     ++inColumn[kUnits.columnOf[k]];
     ++inBox[kUnits.boxOf[k]];
-    ++pairable;
-  }
-  if (pairable < 2) return false;
+  });
   bool added = false;
   for (int u = 0; u < 9; ++u) {
     if (inRow[u] > 1)

@@ -50,15 +50,36 @@ struct SolverState {
 };
 
 // What the tables hold beyond zero as prepareSolve and solve last wrote them, cell (r, c) at
-// 9 (r-1) + (c-1): the next load clears only that, and a solve writes only what changes. It
-// holds while no other code writes the tables (values aside); the single steps below that take
-// a Solver forget it, and so must any code that writes the tables by hand. Unknown, the next
-// load clears every entry.
+// 9 (r-1) + (c-1): the next load clears only that, and a solve writes only what changes. Texts
+// are empty after a load and follow each cell's value and candidates once a solve has written
+// them. It holds while no other code writes the tables (values changed through emptyCell
+// aside); the single steps below that take a Solver forget it, and so must any code that writes
+// the tables by hand. Unknown, the next load clears every entry.
 struct WrittenTables {
   bool known = false;
+  bool textsEmpty = false;
   std::uint16_t candidates[81]{};  // digits whose candidate entry holds the digit
   std::uint16_t marks[81]{};       // digits whose pair mark holds the digit
-  std::uint32_t texts[81]{};       // each cell's text, as a key of its value or candidates
+};
+
+// The values of the 81 cells, cell (r, c) at 9 (r-1) + (c-1), with the digits placed in each
+// unit: bit d-1 for digit d.
+struct PlacedValues {
+  std::int16_t value[81];
+  std::uint16_t rowDigits[9];
+  std::uint16_t columnDigits[9];
+  std::uint16_t boxDigits[9];
+  bool onlyDigits;  // every value is 0..9
+};
+
+// The puzzle as prepareSolve loaded it and emptyCell changed it. While `current`, the table's
+// values are exactly these, and solve starts from here instead of reading them back; solve
+// uses it up, and so does every single step below that takes a Solver. `held` outlasts it: the
+// next load changes only the cells in which its puzzle differs.
+struct LoadedValues {
+  PlacedValues placed{};
+  bool held = false;
+  bool current = false;
 };
 
 struct Solver {
@@ -66,6 +87,7 @@ struct Solver {
   CandidateText texts[10][10]{};
   SolverState state{};
   WrittenTables written{};
+  LoadedValues loaded{};
 };
 
 // A non-owning reference to the driver's progress hook: calling it never allocates.
@@ -106,7 +128,8 @@ inline std::int16_t pairMark(const CellTable& table, int r, int c, int d) {
 // values set from `grid`, the box bounds set.
 void prepareSolve(Solver& solver, const Grid& grid);
 Grid gridOf(const CellTable& table);
-// Sets the cell's value to 0: the way a driver changes a puzzle between prepareSolve and solve.
+// Sets the cell's value to 0. Between prepareSolve and solve it is the one way to change the
+// puzzle's values: solve then takes them from the loaded record, not from the table.
 void emptyCell(Solver& solver, int r, int c);
 
 // The steps of one pass, each over all 81 cells or all units of its kind.
@@ -130,9 +153,10 @@ void countFilledCells(Solver& solver);   // sets state.filledCount
 void checkSolution(Solver& solver);      // sets state.checkFailed: 0 for a full, valid grid
 
 // Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
-// The tables must be as prepareSolve left them, values aside. showProgress is called once per
-// counted pass, with the tables and texts as that pass left them; passes that naked singles
-// restart are not shown, and their work reaches the tables with the next counted pass.
+// The tables must be as prepareSolve left them, values changed through emptyCell aside.
+// showProgress is called once per counted pass, with the tables and texts as that pass left them;
+// passes that naked singles restart are not shown, and their work reaches the tables with the next
+// counted pass.
 SolveOutcome solve(Solver& solver, ProgressHook showProgress);
 void resetPassCount(SolverState& state);
 
