@@ -64,6 +64,12 @@ class Files {
   virtual std::string read(std::string_view name) = 0;
   // The same into `content`, whose buffer a caller that reads often can keep.
   virtual void readInto(std::string_view name, std::string& content) { content = read(name); }
+  // The whole content, valid until the next change to any file: content held in memory is shown
+  // where it lies, anything else is read into `buffer`.
+  virtual std::string_view readView(std::string_view name, std::string& buffer) {
+    readInto(name, buffer);
+    return buffer;
+  }
   // Creates or replaces the file. Kept files go through a temporary file and a rename, so a
   // kill leaves either the old or the new content, complete.
   virtual void replace(std::string_view name, std::string_view content, Durability durability) = 0;

@@ -9,7 +9,7 @@ WriteBehindFiles::WriteBehindFiles(PosixFiles& disk, MonotonicClock& clock)
 
 WriteBehindFiles::HeldFile* WriteBehindFiles::find(std::string_view name) {
   for (HeldFile& file : held_)
-    if (file.name == name) return &file;
+    if (sameFileName(file.name, name)) return &file;
   return nullptr;
 }
 
@@ -24,6 +24,11 @@ void WriteBehindFiles::readInto(std::string_view name, std::string& content) {
     return;
   }
   disk_.readInto(name, content);
+}
+
+std::string_view WriteBehindFiles::readView(std::string_view name, std::string& buffer) {
+  if (const HeldFile* file = find(name)) return file->content;
+  return disk_.readView(name, buffer);
 }
 
 void WriteBehindFiles::replace(std::string_view name, std::string_view content,

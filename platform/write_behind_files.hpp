@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,20 @@
 #include "platform/terminal.hpp"
 
 namespace sudoku {
+
+// Whether two file names are the same, byte for byte. Names of 8 to 16 characters, as the
+// working files have, compare in two loads each, without a call.
+inline bool sameFileName(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size < 8 || size > 16) return a == b;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&a1, a.data() + size - 8, 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&b1, b.data() + size - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 
 // Working files held in memory and written to the disk behind the program's back: each cycle
 // rewrites them hundreds of times, and only the last content matters. Reads and appends of a
@@ -24,6 +40,7 @@ class WriteBehindFiles : public Files {
 
   std::string read(std::string_view name) override;
   void readInto(std::string_view name, std::string& content) override;
+  std::string_view readView(std::string_view name, std::string& buffer) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   // Drops the held files of that name and deletes those on the disk; FatalError only when

@@ -29,6 +29,9 @@ TEST(WriteBehindFiles, ReadsSeeTheLatestWriteAndTheDiskCatchesUpAtAFlush) {
   run.files.replace("savthis.txt", "saved\r\n", Durability::Working);
   EXPECT_EQ(run.files.read("qsolv.txt"), "grid\r\nlog\r\n");
   EXPECT_EQ(run.files.read("savthis.txt"), "saved\r\n");
+  std::string buffer = "untouched";
+  EXPECT_EQ(run.files.readView("qsolv.txt", buffer), "grid\r\nlog\r\n");
+  EXPECT_EQ(buffer, "untouched") << "held content is shown where it lies";
   EXPECT_EQ(run.dir.list(), Names{}) << "nothing written before a flush or the interval";
 
   run.files.flush();
@@ -76,6 +79,9 @@ TEST(WriteBehindFiles, KeptFilesAndAppendsToFilesNotHeldGoStraightToTheDisk) {
   run.files.replace("origine.txt", "kept\r\n", Durability::Kept);
   run.dir.write("origine.txt", "changed on the disk\r\n");
   EXPECT_EQ(run.files.read("origine.txt"), "changed on the disk\r\n");
+  std::string buffer;
+  EXPECT_EQ(run.files.readView("origine.txt", buffer), "changed on the disk\r\n");
+  EXPECT_EQ(buffer, "changed on the disk\r\n");
   run.files.flush();
   EXPECT_EQ(run.dir.read("origine.txt"), "changed on the disk\r\n");
 }
@@ -115,6 +121,32 @@ TEST(WriteBehindFiles, RemovesHeldAndDiskFilesWithoutRegardToCase) {
     EXPECT_THROW(run.files.read("qsolv.txt"), FatalError);
     run.files.flush();
     EXPECT_EQ(run.dir.list(), Names{}) << "a removed file is not written again";
+  }
+}
+
+TEST(WriteBehindFiles, FileNamesCompareByteForByteAtEveryLength) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a.txt", "a.txt", true},
+      {"a.txt", "b.txt", false},
+      {"best.txt", "best.txt", true},
+      {"best.txt", "bust.txt", false},
+      {"savthis.txt", "savthis.txt", true},
+      {"savthis.txt", "savbest.txt", false},  // differs in the bytes both loads cover
+      {"savthis.txt", "savthis.tx", false},
+      {"qsolv.txt", "QSOLV.txt", false},
+      {"sixteen-chars.tx", "sixteen-chars.tx", true},
+      {"sixteen-chars.tx", "sixteen-charz.tx", false},
+      {"a name of twenty ch", "a name of twenty ch", true},
+      {"a name of twenty ch", "a name of twenty cH", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(sameFileName(c.b, c.a), c.same) << c.b << " / " << c.a;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/fatal_error.hpp"
 #include "platform/posix_files.hpp"
+#include "platform/write_behind_files.hpp"
 
 namespace sudoku::testing {
 namespace {
@@ -15,8 +16,19 @@ namespace {
 
 }  // namespace
 
-const std::string& MemoryFiles::content(std::string_view name) const {
+MemoryFiles::Map::iterator MemoryFiles::find(std::string_view name) {
+  for (std::size_t i = 0; i < recentCount_; ++i)
+    if (sameFileName(recent_[i]->first, name)) return recent_[i];
   const auto found = files_.find(name);
+  if (found == files_.end()) return found;
+  recent_[nextRecent_] = found;
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  if (recentCount_ < recent_.size()) ++recentCount_;
+  return found;
+}
+
+const std::string& MemoryFiles::content(std::string_view name) {
+  const auto found = find(name);
   if (found == files_.end()) fail(name, "cannot open", ENOENT);
   return found->second;
 }
@@ -29,8 +41,12 @@ void MemoryFiles::readInto(std::string_view name, std::string& text) {
   text.assign(content(name));
 }
 
+std::string_view MemoryFiles::readView(std::string_view name, std::string&) {
+  return content(name);
+}
+
 std::string& MemoryFiles::slot(std::string_view name) {
-  auto found = files_.find(name);
+  auto found = find(name);
   if (found == files_.end()) found = files_.emplace(std::string(name), std::string()).first;
   return found->second;
 }
@@ -44,6 +60,9 @@ void MemoryFiles::append(std::string_view name, std::string_view text) {
 }
 
 void MemoryFiles::removeIgnoringCase(std::string_view name) {
+  // Erasing invalidates the files found last.
+  recentCount_ = 0;
+  nextRecent_ = 0;
   const auto removed =
       std::erase_if(files_, [&](const auto& file) { return equalIgnoringCase(file.first, name); });
   if (removed == 0) fail(name, "cannot delete", ENOENT);

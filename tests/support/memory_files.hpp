@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,20 +14,29 @@ namespace sudoku::testing {
 // must cost nothing but the program's own.
 class MemoryFiles : public Files {
  public:
+  using Map = std::map<std::string, std::string, std::less<>>;
+
   std::string read(std::string_view name) override;
   void readInto(std::string_view name, std::string& content) override;
+  std::string_view readView(std::string_view name, std::string& buffer) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   void removeIgnoringCase(std::string_view name) override;
 
   bool exists(std::string_view name) const { return files_.find(name) != files_.end(); }
-  const std::map<std::string, std::string, std::less<>>& all() const { return files_; }
+  const Map& all() const { return files_; }
 
  private:
-  const std::string& content(std::string_view name) const;
+  const std::string& content(std::string_view name);
   std::string& slot(std::string_view name);  // created empty when missing
+  // The file of that name, or end. A phase works on a few files at a time: those found last
+  // are tried before the map.
+  Map::iterator find(std::string_view name);
 
-  std::map<std::string, std::string, std::less<>> files_;
+  Map files_;
+  std::array<Map::iterator, 4> recent_{};
+  std::size_t recentCount_ = 0;
+  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace sudoku::testing
