@@ -105,8 +105,13 @@ FieldReader openFieldReader(Files& files, std::string_view name) {
 }
 
 void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name) {
+  reopenFieldReader(reader, name, files.readView(name, reader.text));
+}
+
+void reopenFieldReader(FieldReader& reader, std::string_view name, std::string_view content) {
   reader.name.assign(name);
-  files.readInto(name, reader.text);
+  if (content.data() != reader.text.data() || content.size() != reader.text.size())
+    reader.text.assign(content);
   reader.position = 0;
 }
 

@@ -18,6 +18,8 @@ struct FieldReader {
 FieldReader openFieldReader(Files& files, std::string_view name);
 // The same into a reader that is read again and again: its buffers are kept.
 void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name);
+// The same on the file's content, read already (it may lie in the reader's own text).
+void reopenFieldReader(FieldReader& reader, std::string_view name, std::string_view content);
 
 // Reads one text field; FatalError when no character is left.
 std::string readTextField(FieldReader& reader);

@@ -7,39 +7,74 @@
 
 namespace sudoku {
 
-GridLines readGridLines(Files& files, std::string_view name) {
-  GridFileBuffers buffers;
-  return readGridLines(buffers, files, name);
-}
-
 namespace {
 
 constexpr std::size_t kGridLineLength = 9 + kLineEnd.size();
+constexpr std::size_t kDigitLinesLength = 9 * kGridLineLength;
 
-// True when the text begins with nine lines of nine digits, each ended by CR LF: as the
-// program writes its grid files. Each such line reads as one plain text field, its digits.
-bool startsWithDigitLines(std::string_view text) {
-  if (text.size() < 9 * kGridLineLength) return false;
-  unsigned notDigit = 0;
-  for (std::size_t r = 0; r < 9; ++r) {
-    const char* line = text.data() + r * kGridLineLength;
-    for (std::size_t c = 0; c < 9; ++c) notDigit |= static_cast<unsigned char>(line[c] - '0') > 9;
-    notDigit |= static_cast<unsigned>(line[9] != kLineEnd[0] || line[10] != kLineEnd[1]);
+// What nine lines of nine digits, each ended by CR LF, hold byte by byte: as the program writes
+// its grid files. Each such line reads as one plain text field, its digits.
+struct DigitLinesForm {
+  std::array<unsigned char, kDigitLinesLength> low;
+  std::array<unsigned char, kDigitLinesLength> span;  // above low
+};
+constexpr DigitLinesForm kDigitLinesForm = [] {
+  DigitLinesForm form{};
+  for (std::size_t i = 0; i < kDigitLinesLength; ++i) {
+    const std::size_t column = i % kGridLineLength;
+    form.low[i] = static_cast<unsigned char>(column < 9 ? '0' : kLineEnd[column - 9]);
+    form.span[i] = column < 9 ? 9 : 0;
   }
-  return notDigit == 0;
+  return form;
+}();
+
+// Reads the grid when the text begins with nine lines of nine digits; false for any other text.
+bool readDigitLines(std::string_view text, Grid& grid) {
+  if (text.size() < kDigitLinesLength) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  bool odd = false;
+  for (std::size_t i = 0; i < kDigitLinesLength; ++i)
+    odd |= static_cast<unsigned char>(bytes[i] - kDigitLinesForm.low[i]) > kDigitLinesForm.span[i];
+  if (odd) return false;
+  for (std::size_t r = 1; r <= 9; ++r) {
+    const unsigned char* line = bytes + (r - 1) * kGridLineLength;
+    for (std::size_t c = 1; c <= 9; ++c) grid[r][c] = static_cast<std::int16_t>(line[c - 1] - '0');
+  }
+  return true;
+}
+
+// The first nine lines of `content` as the field reader reads them.
+void readLines(FieldReader& reader, std::string_view name, std::string_view content,
+               GridLines& lines) {
+  Grid grid;
+  if (readDigitLines(content, grid)) {
+    for (std::size_t r = 0; r < 9; ++r) lines[r].assign(content.data() + r * kGridLineLength, 9);
+    return;
+  }
+  reopenFieldReader(reader, name, content);
+  for (std::string& line : lines) readTextField(reader, line);
+}
+
+// The lines as a copy writes them, each unchanged and ended by CR LF.
+void joinLines(std::string& text, const GridLines& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + kLineEnd.size();
+  text.resize(size);
+  char* at = text.data();
+  for (const std::string& line : lines) {
+    std::memcpy(at, line.data(), line.size());
+    at += line.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    at += kLineEnd.size();
+  }
 }
 
 }  // namespace
 
-GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name) {
-  reopenFieldReader(buffers.reader, files, name);
+GridLines readGridLines(Files& files, std::string_view name) {
+  FieldReader reader;
   GridLines lines;
-  const std::string& text = buffers.reader.text;
-  if (startsWithDigitLines(text)) {
-    for (std::size_t r = 0; r < 9; ++r) lines[r].assign(text, r * kGridLineLength, 9);
-    return lines;
-  }
-  for (std::string& line : lines) readTextField(buffers.reader, line);
+  readLines(reader, name, files.readView(name, reader.text), lines);
   return lines;
 }
 
@@ -59,6 +94,18 @@ Grid gridFromLines(const GridLines& lines) {
 
 Grid readGridFile(Files& files, std::string_view name) {
   return gridFromLines(readGridLines(files, name));
+}
+
+Grid readGridHead(GridFileBuffers& buffers, Files& files, std::string_view name) {
+  const std::string_view content = files.readView(name, buffers.reader.text);
+  Grid grid{};
+  if (readDigitLines(content, grid)) {
+    buffers.lines.assign(content.data(), kDigitLinesLength);
+    return grid;
+  }
+  readLines(buffers.reader, name, content, buffers.fields);
+  joinLines(buffers.lines, buffers.fields);
+  return gridFromLines(buffers.fields);
 }
 
 void appendGridFileText(std::string& text, const Grid& grid) {
@@ -165,25 +212,10 @@ void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& g
   writeGridFileWithTrailer(buffers, files, name, grid);
 }
 
-void writeGridLines(GridFileBuffers& buffers, Files& files, std::string_view name,
-                    const GridLines& lines, Durability durability) {
-  std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + kLineEnd.size();
-  std::string& text = buffers.text;
-  text.resize(size);
-  char* at = text.data();
-  for (const std::string& line : lines) {
-    std::memcpy(at, line.data(), line.size());
-    at += line.size();
-    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
-    at += kLineEnd.size();
-  }
-  files.replace(name, text, durability);
-}
-
 void copyGridLines(GridFileBuffers& buffers, Files& files, std::string_view source,
                    std::string_view destination, Durability durability) {
-  writeGridLines(buffers, files, destination, readGridLines(buffers, files, source), durability);
+  readGridHead(buffers, files, source);
+  files.replace(destination, buffers.lines, durability);
 }
 
 void copyGridLines(Files& files, std::string_view source, std::string_view destination,

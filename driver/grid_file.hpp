@@ -17,6 +17,8 @@ using GridLines = std::array<std::string, 9>;
 // file work allocates nothing: the functions that take it work as those that do not.
 struct GridFileBuffers {
   FieldReader reader;
+  GridLines fields;   // the lines of a file not as the program writes it
+  std::string lines;  // the nine lines of the last grid file read, as a copy writes them
   std::string text;
   // The number rows of the grid they were last made for: a phase's solved grids are nearly
   // always the one solution of its cycle.
@@ -28,10 +30,12 @@ struct GridFileBuffers {
 };
 
 GridLines readGridLines(Files& files, std::string_view name);
-GridLines readGridLines(GridFileBuffers& buffers, Files& files, std::string_view name);
 // Character c of line r gives cell (r, c); anything but 1..9, or a missing character, is 0.
 Grid gridFromLines(const GridLines& lines);
 Grid readGridFile(Files& files, std::string_view name);
+// Reads a grid file's first nine lines once for both uses: returns the grid readGridFile gives
+// and leaves in `buffers.lines` the text that copyGridLines writes for them.
+Grid readGridHead(GridFileBuffers& buffers, Files& files, std::string_view name);
 
 // The nine-line form: nine lines of nine digits, CR LF after each.
 std::string gridFileText(const Grid& grid);
@@ -47,9 +51,6 @@ void writeGridFile(Files& files, std::string_view name, const Grid& grid, Durabi
 void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& grid);
 void writeGridFileWithTrailer(GridFileBuffers& buffers, Files& files, std::string_view name,
                               const Grid& grid);
-// Replaces the file with the lines, each written unchanged.
-void writeGridLines(GridFileBuffers& buffers, Files& files, std::string_view name,
-                    const GridLines& lines, Durability durability);
 // Replaces `destination` with the first nine lines of `source`, each written unchanged.
 void copyGridLines(Files& files, std::string_view source, std::string_view destination,
                    Durability durability);

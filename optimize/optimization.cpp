@@ -31,9 +31,9 @@ void showOptimizationProgress(Console& console, OptimizationState& state) {
 
 void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
   // One read serves the copy to savbest.txt and the load: nothing writes best.txt between.
-  const GridLines lines = readGridLines(state.buffers, platform.files, kBestFile);
-  writeGridLines(state.buffers, platform.files, kSavedBestFile, lines, Durability::Working);
-  state.loaded = loadPuzzle(platform, solver, lines, kOptimizationPassLimit);
+  const Grid grid = readGridHead(state.buffers, platform.files, kBestFile);
+  platform.files.replace(kSavedBestFile, state.buffers.lines, Durability::Working);
+  state.loaded = loadPuzzle(platform, solver, grid, kOptimizationPassLimit);
   state.progressShown = false;
   if (!state.initialRecorded) {
     state.initialGivens = state.loaded.knownCount;

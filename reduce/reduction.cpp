@@ -39,8 +39,8 @@ void removeRandomCell(Random& random, Solver& solver, Grid& loaded) {
 }
 
 void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state,
-                       const GridLines& lines) {
-  state.step = loadPuzzle(platform, solver, lines, kReductionPassLimit);
+                       const Grid& grid) {
+  state.step = loadPuzzle(platform, solver, grid, kReductionPassLimit);
 }
 
 void writeWorkingFile(Files& files, ReductionState& state) {
@@ -88,9 +88,9 @@ void showReductionProgress(Console& console, ReductionState& state) {
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
                            ProgressHook showProgress) {
   // One read serves the copy to savthis.txt and the load: nothing writes qsolv.txt between.
-  const GridLines lines = readGridLines(state.buffers, platform.files, kWorkingFile);
-  writeGridLines(state.buffers, platform.files, kSavedStepFile, lines, Durability::Working);
-  loadWorkingPuzzle(platform, solver, state, lines);
+  const Grid grid = readGridHead(state.buffers, platform.files, kWorkingFile);
+  platform.files.replace(kSavedStepFile, state.buffers.lines, Durability::Working);
+  loadWorkingPuzzle(platform, solver, state, grid);
   removeRandomCell(platform.random, solver, state.step.grid);
   writeWorkingFile(platform.files, state);
   return solve(solver, showProgress);

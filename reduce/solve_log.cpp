@@ -13,13 +13,13 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const GridLines& lines, int passLimit) {
+LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit) {
   solver.state.checkFailed = 0;
   solver.state.filledCount = 0;
   solver.state.passLimit = passLimit;
   LoadedPuzzle loaded;
   loaded.startTime = platform.clock.timeOfDay();
-  loaded.grid = gridFromLines(lines);
+  loaded.grid = grid;
   prepareSolve(solver, loaded.grid);
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c) loaded.knownCount += loaded.grid[r][c] != 0;

@@ -23,9 +23,9 @@ struct LoadedPuzzle {
                          // empties it in both
 };
 
-// Clears the solver's tables, loads the puzzle of the grid file's lines and sets the pass
-// limit. passCount and techniqueStep are left alone: they carry from one solve to the next.
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const GridLines& lines, int passLimit);
+// Clears the solver's tables, loads the puzzle read from a grid file and sets the pass limit.
+// passCount and techniqueStep are left alone: they carry from one solve to the next.
+LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit);
 
 // Seconds since `startTime`, truncated to hundredths; a time past midnight counts on from it.
 double elapsedSeconds(double startTime, double now);

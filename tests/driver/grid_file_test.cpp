@@ -59,6 +59,46 @@ TEST_F(GridFileTest, ReadsTheFirstNineLinesAsTheFieldReaderDoes) {
   }
 }
 
+// A phase reads its grid files through buffers, once for the copy and the load: whatever the
+// file holds, each read gives what the plain reader and the plain copy give.
+TEST_F(GridFileTest, BufferedReadsGiveWhatReaderAndCopyGiveWhateverTheFileHolds) {
+  GridFileBuffers buffers;
+  Grid grid = gridFromLines(kSolutionLines);
+  grid[1][2] = 0;
+  auto expectAsPlainReads = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    const Grid read = readGridHead(buffers, files, "qsolv.txt");
+    EXPECT_EQ(read, readGridFile(files, "qsolv.txt"));
+    copyGridLines(files, "qsolv.txt", "savthis.txt", Durability::Working);
+    EXPECT_EQ(buffers.lines, dir.read("savthis.txt"));
+  };
+  auto edit = [&](std::size_t at, const std::string& with) {
+    std::string text = dir.read("qsolv.txt");
+    dir.write("qsolv.txt", text.replace(at, with.size(), with));
+  };
+
+  writeGridFileWithTrailer(buffers, files, "qsolv.txt", grid);
+  files.append("qsolv.txt", "\r\nSOLVED\r\n");
+  expectAsPlainReads("as written, a log behind");
+  expectAsPlainReads("the same again");
+  edit(40, "0");
+  expectAsPlainReads("a digit changed by hand");
+  expectAsPlainReads("that again");
+  edit(98, "x");
+  expectAsPlainReads("the last LF missing");
+  edit(98, "\n");
+  expectAsPlainReads("the LF back");
+  dir.write("qsolv.txt", crlfLines({"53467891", "6721953480", "198342567", "859761423", "426853791",
+                                    "713924856", "961537284", "287419635", "345286179"}));
+  expectAsPlainReads("lines of eight and ten characters");
+  dir.write("qsolv.txt", crlfLines(kSolutionLines));
+  expectAsPlainReads("nine digit lines again");
+  grid[9][9] = 0;
+  writeGridFileWithTrailer(buffers, files, "qsolv.txt", grid);
+  edit(0, "\"53\"");
+  expectAsPlainReads("a quoted field in the first line");
+}
+
 TEST_F(GridFileTest, NineLineFormRoundTrips) {
   const Grid grid = gridFromLines(kSolutionLines);
   writeGridFile(files, "origine.txt", grid, Durability::Kept);
