@@ -24,9 +24,9 @@ void clearEveryEntry(Solver& solver) {
 }
 
 bool anyDigit(const std::uint16_t (&digits)[kCells]) {
-  unsigned any = 0;
-  for (const std::uint16_t cellDigits : digits) any |= cellDigits;
-  return any != 0;
+  Lanes any = everyLane(digits[kCells - 1]);
+  for (int k = 0; k + kLanes <= kCells; k += kLanes) any |= loadLanes(&digits[k]);
+  return !noLane(any);
 }
 
 // Only what the last load and solve wrote: the rest of the table is still as the load before
@@ -48,9 +48,10 @@ void clearWrittenEntries(Solver& solver) {
     }
     std::memset(written.marks, 0, sizeof written.marks);
   }
-  // A solve leaves nearly every text set: clearing them all at once is cheaper than choosing.
+  // A solve leaves nearly every text set: clearing them all at once is cheaper than choosing. An
+  // empty text is all zero bytes, and a row's texts lie side by side.
   for (int r = 1; r <= 9; ++r) {
-    std::fill(std::begin(solver.texts[r]) + 1, std::end(solver.texts[r]), CandidateText{});
+    std::memset(static_cast<void*>(&solver.texts[r][1]), 0, 9 * sizeof(CandidateText));
   }
 }
 
@@ -59,6 +60,7 @@ template <class ValueAt>
 void readPlaced(PlacedValues& placed, ValueAt valueAt) {
   unsigned columns[9]{};
   unsigned beyondDigits = 0;
+  int filled = 0;
   for (int band = 0; band < 3; ++band) {
     unsigned boxes[3]{};
     for (int r = 3 * band; r < 3 * band + 3; ++r) {
@@ -66,6 +68,7 @@ void readPlaced(PlacedValues& placed, ValueAt valueAt) {
       for (int c = 0; c < 9; ++c) {
         const std::int16_t cellValue = valueAt(r + 1, c + 1);
         placed.value[9 * r + c] = cellValue;
+        filled += static_cast<int>(cellValue != 0);
         const unsigned digit = static_cast<std::uint16_t>(cellValue);
         beyondDigits |= static_cast<unsigned>(digit > 9);
         const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
@@ -79,6 +82,7 @@ void readPlaced(PlacedValues& placed, ValueAt valueAt) {
       placed.boxDigits[3 * band + stack] = static_cast<std::uint16_t>(boxes[stack]);
   }
   for (int c = 0; c < 9; ++c) placed.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
+  placed.filled = filled;
   placed.onlyDigits = beyondDigits == 0;
 }
 
@@ -137,6 +141,7 @@ void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue) {
   const std::int16_t before = placed.value[k];
   if (cellValue == before) return;
   placed.value[k] = cellValue;
+  placed.filled += static_cast<int>(cellValue != 0) - static_cast<int>(before != 0);
   const int row = kUnits.rowOf[k];
   const int column = kUnits.columnOf[k];
   const int box = kUnits.boxOf[k];
@@ -157,7 +162,7 @@ bool samePlacedValues(const PlacedValues& a, const PlacedValues& b) {
          std::equal(std::begin(a.columnDigits), std::end(a.columnDigits),
                     std::begin(b.columnDigits)) &&
          std::equal(std::begin(a.boxDigits), std::end(a.boxDigits), std::begin(b.boxDigits)) &&
-         a.onlyDigits == b.onlyDigits;
+         a.filled == b.filled && a.onlyDigits == b.onlyDigits;
 }
 
 void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
@@ -168,6 +173,7 @@ void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
   std::memcpy(grid.rowDigits, placed.rowDigits, sizeof grid.rowDigits);
   std::memcpy(grid.columnDigits, placed.columnDigits, sizeof grid.columnDigits);
   std::memcpy(grid.boxDigits, placed.boxDigits, sizeof grid.boxDigits);
+  grid.filled = placed.filled;
   grid.onlyDigits = placed.onlyDigits;
 }
 

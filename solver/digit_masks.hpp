@@ -108,6 +108,7 @@ inline constexpr int kLaneCells = 88;
 // digits placed in each unit. A cell with a value has no candidates, a naked single's aside
 // until the next recompute.
 struct PassGrid {
+  int filled;  // cells with a value
   std::int16_t value[kLaneCells];
   std::uint16_t candidates[kLaneCells];
   std::uint16_t marks[kLaneCells];  // digits that a naked pair excluded during this solve
@@ -149,13 +150,14 @@ inline bool noLane(Lanes lanes) {
   std::memcpy(halves, &lanes, sizeof halves);
   return (halves[0] | halves[1]) == 0;
 }
-// The lanes holding exactly one digit, and exactly two, as -1.
+// The lanes holding exactly one digit, and exactly two, as -1: with its lowest digit taken away,
+// a lane holds none, or one.
 inline Lanes oneDigitLanes(Lanes digits) {
-  return (digits != 0) & ((digits & (digits - 1)) == 0);
+  return ((digits & (digits - 1)) == 0) & ~(digits == 0);
 }
 inline Lanes twoDigitLanes(Lanes digits) {
   const Lanes rest = digits & (digits - 1);
-  return (rest != 0) & ((rest & (rest - 1)) == 0);
+  return ((rest & (rest - 1)) == 0) & ~(rest == 0);
 }
 
 // A set of cells: cell k at bit k % 64 of word k / 64.
@@ -163,18 +165,33 @@ struct CellBits {
   std::uint64_t word[2]{};
 };
 
-// The eight lanes at cell `first` that are not 0 added to `cells`; `first` is a multiple of 8.
-inline void addLanes(CellBits& cells, int first, Lanes lanes) {
-  unsigned bits = 0;
+// Bit i for each lane i of `low` that is -1, bit 8 + i for each of `high`; every lane is 0 or -1.
+inline unsigned setLanes(Lanes low, Lanes high) {
 #if defined(__SSE2__)
-  // One byte per lane, its sign bit set where the lane is not 0.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i isZero = _mm_cmpeq_epi16(std::bit_cast<__m128i>(lanes), zero);
-  bits = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isZero, zero))) & 0xffu;
+  // Packed to one byte a lane, the sign bits read at once.
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_packs_epi16(std::bit_cast<__m128i>(low), std::bit_cast<__m128i>(high))));
 #else
-  for (int lane = 0; lane < kLanes; ++lane) bits |= static_cast<unsigned>(lanes[lane] != 0) << lane;
+  unsigned bits = 0;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    bits |= static_cast<unsigned>(low[lane] != 0) << lane;
+    bits |= static_cast<unsigned>(high[lane] != 0) << (kLanes + lane);
+  }
+  return bits;
 #endif
-  cells.word[first / 64] |= std::uint64_t{bits} << (first % 64);
+}
+
+// The cells whose lanes are set, where lanesAt(k) gives the lanes of cells k..k+7 as 0 or -1;
+// it is called once for each k = 0, 8, .., 80, in that order.
+template <class LanesAt>
+CellBits cellsWhere(LanesAt lanesAt) {
+  CellBits cells;
+  for (int first = 0; first < kLaneCells; first += 2 * kLanes) {
+    const Lanes low = lanesAt(first);
+    const Lanes high = first + kLanes < kLaneCells ? lanesAt(first + kLanes) : Lanes{};
+    cells.word[first / 64] |= std::uint64_t{setLanes(low, high)} << (first % 64);
+  }
+  return cells;
 }
 
 // Calls visit(k) for each cell k of the set, in ascending order.
@@ -187,12 +204,14 @@ void forEachCell(const CellBits& cells, Visit visit) {
   }
 }
 
-inline int cellCount(const CellBits& cells) {
-  return std::popcount(cells.word[0]) + std::popcount(cells.word[1]);
+inline bool fewerThanTwoCells(const CellBits& cells) {
+  const std::uint64_t either = cells.word[0] | cells.word[1];
+  return (cells.word[0] == 0 || cells.word[1] == 0) && (either & (either - 1)) == 0;
 }
 
 // A placement: the value, and its digit among those placed in the cell's units.
 inline void place(PassGrid& grid, int k, int d) {
+  grid.filled += static_cast<int>(grid.value[k] == 0);
   grid.value[k] = static_cast<std::int16_t>(d);
   const std::uint16_t bit = digitBit(d);
   grid.rowDigits[kUnits.rowOf[k]] |= bit;

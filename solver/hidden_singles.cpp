@@ -1,6 +1,7 @@
 // Hidden singles: a digit with exactly one possible cell in a unit is placed there.
 
 #include <algorithm>
+#include <cstring>
 
 #include "solver/digit_masks.hpp"
 
@@ -50,12 +51,24 @@ void countColumns(const PassGrid& grid, int first, int rows, DigitCounts (&count
 
 }  // namespace
 
+// A row's nine cells counted four to a 64-bit word: cells i and i+4 first, then the word's
+// halves, then its quarters, then the ninth cell.
 bool hiddenSinglesInRows(PassGrid& grid) {
   bool placed = false;
   for (int u = 0; u < 9; ++u) {
     const std::uint16_t* cells = &grid.candidates[9 * u];
-    DigitCounts counts;
-    for (int i = 0; i < 9; ++i) counts.add(cells[i]);
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, cells, sizeof first);
+    std::memcpy(&second, cells + 4, sizeof second);
+    std::uint64_t once = first | second;
+    std::uint64_t twice = first & second;
+    twice |= (twice >> 32) | (once & (once >> 32));
+    once |= once >> 32;
+    twice |= (twice >> 16) | (once & (once >> 16));
+    once |= once >> 16;
+    DigitCounts counts{static_cast<unsigned>(once & 0xffff), static_cast<unsigned>(twice & 0xffff)};
+    counts.add(cells[8]);
     placed = placeHiddenSingle(grid, kUnits.row[u], counts.single()) || placed;
   }
   return placed;

@@ -52,13 +52,13 @@ void searchTexts(Solver& solver, Search search) {
 // key is 0 whatever they hold.
 PairKeys pairKeysOf(const PassGrid& grid) {
   PairKeys keys;
-  for (int k = 0; k < kLaneCells; k += kLanes) {
+  keys.pairable = cellsWhere([&](int k) {
     const Lanes candidates = loadLanes(&grid.candidates[k]);
     const Lanes empty = loadLanes(&grid.value[k]) == 0;
-    const Lanes key = twoDigitLanes(candidates) & empty & candidates;
-    storeLanes(&keys.key[k], key);
-    addLanes(keys.pairable, k, key);
-  }
+    const Lanes pairable = twoDigitLanes(candidates) & empty;
+    storeLanes(&keys.key[k], pairable & candidates);
+    return pairable;
+  });
   return keys;
 }
 

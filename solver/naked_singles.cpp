@@ -19,14 +19,18 @@ void placeNakedSingles(Solver& solver) {
 
 // A placed cell keeps its one candidate until the next pass recomputes them all.
 int settleCells(PassGrid& grid) {
-  CellBits singles;  // the cells left with exactly one candidate
-  for (int k = 0; k < kLaneCells; k += kLanes) {
+  // The cells left with exactly one candidate.
+  const CellBits singles = cellsWhere([&grid](int k) {
     const Lanes left = loadLanes(&grid.candidates[k]) & ~loadLanes(&grid.marks[k]);
     storeLanes(&grid.candidates[k], left);
-    addLanes(singles, k, oneDigitLanes(left));
-  }
-  forEachCell(singles, [&](int k) { place(grid, k, highestDigit(grid.candidates[k])); });
-  return cellCount(singles);
+    return oneDigitLanes(left);
+  });
+  int placed = 0;
+  forEachCell(singles, [&](int k) {
+    place(grid, k, highestDigit(grid.candidates[k]));
+    ++placed;
+  });
+  return placed;
 }
 
 }  // namespace sudoku

@@ -1,7 +1,9 @@
 // The pass loop, its stop test and the check of the grid it reached.
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -103,24 +105,35 @@ ShownGrid shownAtStart(const Solver& solver, const PassGrid& grid) {
   return shown;
 }
 
-// After the load every text is empty, givens' texts too. Most cells have a value by then: each
-// cell's first character and length are written as a value's text gives them, which for an
-// empty cell leaves the empty text as it is, and then the texts of the cells with candidates.
+// A row's nine texts lie side by side, each its characters and then its length.
+static_assert(sizeof(CandidateText) == 10 && offsetof(CandidateText, length) == 9);
+
+// After the load every text is empty, givens' texts too. Most cells have a value by then, and
+// its text differs from the empty one only in its first character and its length: those are
+// written, for every cell, as the bytes that the length of one cell and the first character of
+// the next make together; then the texts of the cells with candidates.
 void writeFirstTexts(Solver& solver, const PassGrid& grid) {
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   for (int r = 1; r <= 9; ++r) {
-    const std::int16_t* values = &grid.value[cellIndex(r, 1)];
-    CandidateText* texts = &solver.texts[r][1];
-    for (int c = 0; c < 9; ++c) {
-      const bool held = values[c] != 0;
-      texts[c].chars[0] = held ? static_cast<char>('0' + values[c]) : '\0';
-      texts[c].length = static_cast<std::uint8_t>(held);
+    const int k = cellIndex(r, 1);
+    const Lanes first = loadLanes(&grid.value[k]);     // columns 1..8
+    const Lanes last = loadLanes(&grid.value[k + 1]);  // columns 2..9
+    const Lanes lengthOfFirst = ~(first == 0) & 1;
+    const Lanes characterOfLast = ~(last == 0) & ((last + '0') & 0xff);
+    const Lanes pairs = kLittleEndian ? lengthOfFirst | (characterOfLast << 8)
+                                      : characterOfLast | (lengthOfFirst << 8);
+    auto* bytes = reinterpret_cast<unsigned char*>(&solver.texts[r][1]);
+    const std::int16_t firstValue = grid.value[k];
+    bytes[0] = firstValue != 0 ? static_cast<unsigned char>('0' + firstValue) : 0;
+    for (int c = 0; c < 8; ++c) {
+      const auto pair = static_cast<std::uint16_t>(pairs[c]);
+      std::memcpy(bytes + 10 * c + 9, &pair, sizeof pair);
     }
+    bytes[89] = grid.value[k + 8] != 0 ? 1 : 0;
   }
-  CellBits withCandidates;
-  for (int k = 0; k < kLaneCells; k += kLanes) {
-    addLanes(withCandidates, k,
-             (loadLanes(&grid.value[k]) == 0) & (loadLanes(&grid.candidates[k]) != 0));
-  }
+  const CellBits withCandidates = cellsWhere([&grid](int k) {
+    return (loadLanes(&grid.value[k]) == 0) & ~(loadLanes(&grid.candidates[k]) == 0);
+  });
   forEachCell(withCandidates, [&](int k) {
     writeCellText(solver.texts[rowOf(k)][columnOf(k)], 0, grid.candidates[k]);
   });
@@ -130,14 +143,10 @@ void writeFirstTexts(Solver& solver, const PassGrid& grid) {
 // or candidates, so only those cells' texts are written, once the load's empty texts are.
 void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   WrittenTables& written = solver.written;
-  CellBits changed;
-  for (int k = 0; k < kLaneCells; k += kLanes) {
-    const Lanes value = loadLanes(&grid.value[k]);
-    const Lanes candidates = loadLanes(&grid.candidates[k]);
-    addLanes(
-        changed, k,
-        (value != loadLanes(&shown.value[k])) | (candidates != loadLanes(&shown.candidates[k])));
-  }
+  const CellBits changed = cellsWhere([&](int k) {
+    return ~((loadLanes(&grid.value[k]) == loadLanes(&shown.value[k])) &
+             (loadLanes(&grid.candidates[k]) == loadLanes(&shown.candidates[k])));
+  });
   const bool textsEmpty = written.textsEmpty;
   forEachCell(changed, [&](int k) {
     const int r = rowOf(k);
@@ -199,7 +208,7 @@ bool runNakedPairs(PassGrid& grid) {
   int inRow[9]{};
   int inColumn[9]{};
   int inBox[9]{};
-  if (cellCount(keys.pairable) < 2) return false;
+  if (fewerThanTwoCells(keys.pairable)) return false;
   forEachCell(keys.pairable, [&](int k) {
     ++inRow[kUnits.rowOf[k]];
     ++inColumn[kUnits.columnOf[k]];
@@ -229,7 +238,7 @@ unsigned kindBit(int techniqueStep) {
   return techniqueStep >= 1 && techniqueStep <= 3 ? 1u << (techniqueStep - 1) : 0u;
 }
 
-int filledCells(const PassGrid& grid) {
+[[maybe_unused]] int filledCells(const PassGrid& grid) {
   int filled = 0;
   for (const std::int16_t cellValue : grid.value) filled += cellValue != 0;
   return filled;
@@ -238,7 +247,7 @@ int filledCells(const PassGrid& grid) {
 }  // namespace
 
 void countFilledCells(Solver& solver) {
-  solver.state.filledCount = filledCells(passGridOf(solver.cells));
+  solver.state.filledCount = passGridOf(solver.cells).filled;
 }
 
 void checkSolution(Solver& solver) {
@@ -277,18 +286,25 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
   // passes up to the limit only count and show themselves.
   unsigned quietKinds = 0;
   for (;;) {
-    recomputeCandidates(grid, bounds);
+    // A full grid leaves no candidate: nothing to place and no pair to find.
+    const bool full = grid.filled == kCells;
+    if (full) {
+      std::memset(grid.candidates, 0, sizeof grid.candidates);
+    } else {
+      recomputeCandidates(grid, bounds);
+    }
     if (++state.techniqueStep == 4) state.techniqueStep = 1;
-    const bool placedHidden = runHiddenSingles(grid, state.techniqueStep);
-    state.placedCount = settleCells(grid);
+    const bool placedHidden = !full && runHiddenSingles(grid, state.techniqueStep);
+    state.placedCount = full ? 0 : settleCells(grid);
     if (state.placedCount > 0) {  // a restart, not a counted pass
       quietKinds = 0;
       continue;
     }
 
-    const bool marked = runNakedPairs(grid);
+    const bool marked = !full && runNakedPairs(grid);
     ++state.passCount;
-    state.filledCount = filledCells(grid);
+    assert(grid.filled == filledCells(grid));
+    state.filledCount = grid.filled;
     writeTables(solver, grid, shown);
     showProgress();
     if (state.filledCount == 81 || state.passCount >= state.passLimit) break;

@@ -69,6 +69,7 @@ struct PlacedValues {
   std::uint16_t rowDigits[9];
   std::uint16_t columnDigits[9];
   std::uint16_t boxDigits[9];
+  int filled;       // cells with a value
   bool onlyDigits;  // every value is 0..9
 };
 
