@@ -43,6 +43,10 @@ bool readDigitLines(std::string_view text, Grid& grid) {
   return true;
 }
 
+bool beginsWith(std::string_view text, std::string_view head) {
+  return text.size() >= head.size() && std::memcmp(text.data(), head.data(), head.size()) == 0;
+}
+
 // The first nine lines of `content` as the field reader reads them.
 void readLines(FieldReader& reader, std::string_view name, std::string_view content,
                GridLines& lines) {
@@ -98,9 +102,20 @@ Grid readGridFile(Files& files, std::string_view name) {
 
 Grid readGridHead(GridFileBuffers& buffers, Files& files, std::string_view name) {
   const std::string_view content = files.readView(name, buffers.reader.text);
+  const TrailerText& written = buffers.trailer;
+  if (written.patchable &&
+      beginsWith(content, std::string_view(written.text).substr(0, kDigitLinesLength))) {
+    buffers.lines.assign(written.text, 0, kDigitLinesLength);
+    buffers.linesGrid = written.grid;
+    buffers.linesDecoded = true;
+    return written.grid;
+  }
+  if (buffers.linesDecoded && beginsWith(content, buffers.lines)) return buffers.linesGrid;
   Grid grid{};
-  if (readDigitLines(content, grid)) {
+  buffers.linesDecoded = readDigitLines(content, grid);
+  if (buffers.linesDecoded) {
     buffers.lines.assign(content.data(), kDigitLinesLength);
+    buffers.linesGrid = grid;
     return grid;
   }
   readLines(buffers.reader, name, content, buffers.fields);
@@ -195,16 +210,53 @@ void writeGridFile(Files& files, std::string_view name, const Grid& grid, Durabi
   files.replace(name, gridFileText(grid), durability);
 }
 
-void writeGridFileWithTrailer(GridFileBuffers& buffers, Files& files, std::string_view name,
-                              const Grid& grid) {
-  std::string& text = buffers.text;
+namespace {
+
+void makeTrailerText(TrailerText& trailer, std::string_view name, const Grid& grid) {
+  std::string& text = trailer.text;
   text.clear();
   appendGridFileText(text, grid);
   appendLine(text, "");
   appendLine(text, name);
   appendGridNumberRows(text, grid);
+  trailer.name.assign(name);
+  trailer.grid = grid;
+  trailer.patchable = digitsOnly(grid);
+}
+
+// Rewrites the cells that differ from the grid the text was made for, in the digit lines and in
+// the number rows; false, the text no longer patchable, at a value beyond 0..9.
+bool patchTrailerText(TrailerText& trailer, const Grid& grid) {
+  const std::size_t numberRows =
+      kDigitLinesLength + kLineEnd.size() + trailer.name.size() + kLineEnd.size();
+  char* const text = trailer.text.data();
+  for (std::size_t r = 1; r <= 9; ++r) {
+    if (trailer.grid[r] == grid[r]) continue;
+    for (std::size_t c = 1; c <= 9; ++c) {
+      const std::int16_t value = grid[r][c];
+      if (value == trailer.grid[r][c]) continue;
+      if (value < 0 || value > 9) {
+        trailer.patchable = false;
+        return false;
+      }
+      const char digit = static_cast<char>('0' + value);
+      text[(r - 1) * kGridLineLength + (c - 1)] = digit;
+      text[numberRows + (r - 1) * kNumberRowLength + 3 * (c - 1) + 1] = digit;
+      trailer.grid[r][c] = value;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void writeGridFileWithTrailer(GridFileBuffers& buffers, Files& files, std::string_view name,
+                              const Grid& grid) {
+  TrailerText& trailer = buffers.trailer;
+  if (!trailer.patchable || trailer.name != name || !patchTrailerText(trailer, grid))
+    makeTrailerText(trailer, name, grid);
   // Only the working files qsolv.txt and best.txt carry a trailer.
-  files.replace(name, text, Durability::Working);
+  files.replace(name, trailer.text, Durability::Working);
 }
 
 void writeGridFileWithTrailer(Files& files, std::string_view name, const Grid& grid) {

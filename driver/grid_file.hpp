@@ -13,12 +13,25 @@ namespace sudoku {
 // The first nine lines of a grid file, each read as one text field, unchanged.
 using GridLines = std::array<std::string, 9>;
 
+// The last file written with a trailer, kept so that the next write of that file changes only
+// the cells that differ: between two writes a phase empties one cell or two.
+struct TrailerText {
+  std::string name;
+  Grid grid{};
+  std::string text;
+  bool patchable = false;  // `text` is that of `name` and `grid`, and every cell is 0..9
+};
+
 // What a phase keeps for the grid files it reads and writes at every solve, so that a solve's
-// file work allocates nothing: the functions that take it work as those that do not.
+// file work allocates nothing: the functions that take it work as those that do not. A grid file
+// that begins as the last one written or read is not decoded again.
 struct GridFileBuffers {
   FieldReader reader;
   GridLines fields;   // the lines of a file not as the program writes it
   std::string lines;  // the nine lines of the last grid file read, as a copy writes them
+  Grid linesGrid{};   // their grid, when they are nine lines of nine digits
+  bool linesDecoded = false;
+  TrailerText trailer;
   std::string text;
   // The number rows of the grid they were last made for: a phase's solved grids are nearly
   // always the one solution of its cycle.

@@ -59,8 +59,9 @@ TEST_F(GridFileTest, ReadsTheFirstNineLinesAsTheFieldReaderDoes) {
   }
 }
 
-// A phase reads its grid files through buffers, once for the copy and the load: whatever the
-// file holds, each read gives what the plain reader and the plain copy give.
+// A phase reads and writes its grid files through buffers that remember the last grid written
+// and read: whatever the file holds meanwhile, each read gives what the plain reader and the
+// plain copy give.
 TEST_F(GridFileTest, BufferedReadsGiveWhatReaderAndCopyGiveWhateverTheFileHolds) {
   GridFileBuffers buffers;
   Grid grid = gridFromLines(kSolutionLines);
@@ -97,6 +98,33 @@ TEST_F(GridFileTest, BufferedReadsGiveWhatReaderAndCopyGiveWhateverTheFileHolds)
   writeGridFileWithTrailer(buffers, files, "qsolv.txt", grid);
   edit(0, "\"53\"");
   expectAsPlainReads("a quoted field in the first line");
+}
+
+TEST_F(GridFileTest, TrailerWrittenAgainIsTheTrailerOfTheNewGrid) {
+  GridFileBuffers buffers;
+  Grid grid = gridFromLines(kSolutionLines);
+  auto expectTrailer = [&](std::string_view name, const std::string& what) {
+    SCOPED_TRACE(what);
+    writeGridFileWithTrailer(buffers, files, name, grid);
+    EXPECT_EQ(dir.read(std::string(name)),
+              gridFileText(grid) + "\r\n" + std::string(name) + "\r\n" + gridNumberRows(grid));
+  };
+  expectTrailer("qsolv.txt", "the full grid");
+  grid[1][2] = 0;
+  expectTrailer("qsolv.txt", "one cell emptied");
+  grid[5][5] = 0;
+  grid[9][9] = 0;
+  expectTrailer("qsolv.txt", "two more");
+  grid[1][2] = 3;
+  expectTrailer("qsolv.txt", "one cell back");
+  expectTrailer("best.txt", "another file");
+  grid[4][7] = 10;
+  expectTrailer("best.txt", "a value beyond a digit");
+  grid[4][7] = 0;
+  expectTrailer("best.txt", "digits again");
+  grid[2][1] = -1;
+  grid[2][2] = 0;
+  expectTrailer("best.txt", "a negative value");
 }
 
 TEST_F(GridFileTest, NineLineFormRoundTrips) {
