@@ -189,16 +189,6 @@ void appendGridNumberRows(std::string& text, const Grid& grid) {
   }
 }
 
-void appendGridNumberRows(std::string& text, const Grid& grid, GridFileBuffers::NumberRows& rows) {
-  if (!rows.known || rows.grid != grid) {
-    rows.text.clear();
-    appendGridNumberRows(rows.text, grid);
-    rows.grid = grid;
-    rows.known = true;
-  }
-  text += rows.text;
-}
-
 std::string gridNumberRows(const Grid& grid) {
   std::string text;
   text.reserve(9 * 29);

@@ -32,14 +32,6 @@ struct GridFileBuffers {
   Grid linesGrid{};   // their grid, when they are nine lines of nine digits
   bool linesDecoded = false;
   TrailerText trailer;
-  std::string text;
-  // The number rows of the grid they were last made for: a phase's solved grids are nearly
-  // always the one solution of its cycle.
-  struct NumberRows {
-    bool known = false;
-    Grid grid{};
-    std::string text;
-  } solvedRows;
 };
 
 GridLines readGridLines(Files& files, std::string_view name);
@@ -56,8 +48,6 @@ void appendGridFileText(std::string& text, const Grid& grid);
 // The nine rows as numbers in the console format, CR LF after each (27 characters a row).
 std::string gridNumberRows(const Grid& grid);
 void appendGridNumberRows(std::string& text, const Grid& grid);
-// The same, made again only when the grid differs from the last one `rows` was made for.
-void appendGridNumberRows(std::string& text, const Grid& grid, GridFileBuffers::NumberRows& rows);
 
 void writeGridFile(Files& files, std::string_view name, const Grid& grid, Durability durability);
 // The nine-line form, an empty line, the file's own name, the grid again as numbers.

@@ -107,13 +107,54 @@ NumberText consoleNumber15(double value) {
   return format(value, kElapsed);
 }
 
-std::string_view consoleNumber(CachedNumber& cached, double value) {
+namespace {
+
+// " 0 " to " 255 ", each in a slot of its own.
+struct TabledNumber {
+  std::array<char, 6> chars;
+  std::uint8_t length;
+};
+constexpr std::array<TabledNumber, kTabledNumbers> kNumberTable = [] {
+  std::array<TabledNumber, kTabledNumbers> table{};
+  for (int value = 0; value < kTabledNumbers; ++value) {
+    TabledNumber& entry = table[static_cast<std::size_t>(value)];
+    std::size_t length = 0;
+    entry.chars[length++] = ' ';
+    if (value >= 100) entry.chars[length++] = static_cast<char>('0' + value / 100);
+    if (value >= 10) entry.chars[length++] = static_cast<char>('0' + value / 10 % 10);
+    entry.chars[length++] = static_cast<char>('0' + value % 10);
+    entry.chars[length++] = ' ';
+    entry.length = static_cast<std::uint8_t>(length);
+  }
+  return table;
+}();
+
+std::string_view cachedText(CachedNumber& cached, double value, Form form) {
   if (!cached.known || cached.value != value) {
-    cached.text = consoleNumber(value);
+    cached.text = format(value, form);
     cached.value = value;
     cached.known = true;
   }
   return cached.text.view();
+}
+
+}  // namespace
+
+std::string_view consoleNumber(int value, NumberText& spare) {
+  if (value >= 0 && value < kTabledNumbers) {
+    const TabledNumber& entry = kNumberTable[static_cast<std::size_t>(value)];
+    return {entry.chars.data(), entry.length};
+  }
+  spare = consoleNumber(value);
+  return spare.view();
+}
+
+std::string_view consoleNumber(CachedNumber& cached, double value) {
+  return cachedText(cached, value, kConsole);
+}
+
+std::string_view consoleNumber15(CachedNumber& cached, double value) {
+  return cachedText(cached, value, kElapsed);
 }
 
 std::string formatConsoleNumber(double value) {

@@ -25,6 +25,12 @@ std::string formatConsoleNumber15(double value);
 NumberText consoleNumber(double value);
 NumberText consoleNumber15(double value);
 
+// The console text of a whole number. Those of 0..kTabledNumbers-1, nearly every count,
+// coordinate and digit the program writes, come from a table; any other is formatted into
+// `spare`.
+inline constexpr int kTabledNumbers = 256;
+std::string_view consoleNumber(int value, NumberText& spare);
+
 // The console text of a number that seldom changes: formatted again only when it does.
 struct CachedNumber {
   double value = 0;
@@ -32,6 +38,8 @@ struct CachedNumber {
   NumberText text;
 };
 std::string_view consoleNumber(CachedNumber& cached, double value);
+// The same with up to 15 significant digits.
+std::string_view consoleNumber15(CachedNumber& cached, double value);
 
 // The form built into texts: sign slot and digits, no trailing blank (" 24").
 std::string numberText(double value);

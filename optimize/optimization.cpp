@@ -16,7 +16,7 @@ std::string attemptCellText(const OptimizationState& state) {
 }
 
 void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
-  appendSolveLog(platform, state.buffers, kBestFile, solver, state.loaded, CreditLayout::OneLine);
+  appendSolveLog(platform, state.log, kBestFile, solver, state.loaded, CreditLayout::OneLine);
 }
 
 }  // namespace

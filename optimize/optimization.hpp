@@ -25,6 +25,7 @@ struct OptimizationState {
   int attemptRow = 0;
   int attemptColumn = 0;
   GridFileBuffers buffers;
+  SolveLogText log;
   std::string row;  // the screen row being written
   CachedNumber knownCount;
   // The progress row is written at each counted pass of an attempt, with the knownCount of

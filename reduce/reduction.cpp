@@ -48,7 +48,7 @@ void writeWorkingFile(Files& files, ReductionState& state) {
 }
 
 void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& state) {
-  appendSolveLog(platform, state.buffers, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
+  appendSolveLog(platform, state.log, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
 }
 
 }  // namespace

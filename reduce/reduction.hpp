@@ -50,6 +50,7 @@ struct ReductionState {
   int endedTrials = 0;
   LoadedPuzzle step;  // the load of the current step
   GridFileBuffers buffers;
+  SolveLogText log;
   ProgressRows progress;
 };
 

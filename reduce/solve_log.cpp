@@ -32,44 +32,71 @@ double elapsedSeconds(double startTime, double now) {
   return std::floor(seconds * 100) / 100;
 }
 
-void appendSolveLogText(GridFileBuffers& buffers, const Solver& solver, const LoadedPuzzle& loaded,
-                        double elapsed, CreditLayout layout) {
-  const SolverState& state = solver.state;
-  std::string& text = buffers.text;
-  // Built in one buffer and added at once: numbers are at most 48 characters.
-  char head[128];
-  char* at = head;
-  auto put = [&at](std::string_view piece) {
+namespace {
+
+// Copies pieces one after another into a buffer that has room for them all.
+struct Writer {
+  char* at;
+  void put(std::string_view piece) {
     std::memcpy(at, piece.data(), piece.size());
     at += piece.size();
-  };
-  put(layout == CreditLayout::TwoLines ? std::string_view("\r\nSOLVED by    JOSTAVRIN \r\n")
-                                       : std::string_view("\r\nSOLVED by    JOSTAVRIN "));
-  put("VARNOKEL in ");
-  put(consoleNumber15(elapsed).view());
-  put(" s\r\n\r\n\r\n");
-  text.append(head, static_cast<std::size_t>(at - head));
-  appendGridNumberRows(text, gridOf(solver.cells), buffers.solvedRows);
-  char tail[256];
-  at = tail;
-  put("\r\nknown cells ");
-  put(consoleNumber(loaded.knownCount).view());
-  put("  actual cells ");
-  put(consoleNumber(state.filledCount).view());
-  put("  amount loops ");
-  put(consoleNumber(state.passCount).view());
-  put("  gues ");
-  put(consoleNumber(loaded.guessCount).view());
-  put("\r\n\r\n");
-  text.append(tail, static_cast<std::size_t>(at - tail));
+  }
+};
+
+bool sameRows(const Grid& a, const Grid& b) {
+  for (std::size_t r = 1; r <= 9; ++r)
+    if (a[r] != b[r]) return false;
+  return true;
 }
 
-void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_view file,
+void makeHeadAndRows(SolveLogText& log, const Grid& solved, double elapsed, CreditLayout layout) {
+  std::string& text = log.text;
+  text.clear();
+  char head[128];  // numbers are at most 48 characters
+  Writer out{head};
+  out.put(layout == CreditLayout::TwoLines ? std::string_view("\r\nSOLVED by    JOSTAVRIN \r\n")
+                                           : std::string_view("\r\nSOLVED by    JOSTAVRIN "));
+  out.put("VARNOKEL in ");
+  out.put(consoleNumber15(elapsed).view());
+  out.put(" s\r\n\r\n\r\n");
+  text.append(head, static_cast<std::size_t>(out.at - head));
+  appendGridNumberRows(text, solved);
+  log.known = true;
+  log.layout = layout;
+  log.elapsed = elapsed;
+  log.solved = solved;
+  log.countsStart = text.size();
+}
+
+}  // namespace
+
+void makeSolveLogText(SolveLogText& log, const Solver& solver, const LoadedPuzzle& loaded,
+                      double elapsed, CreditLayout layout) {
+  const Grid solved = gridOf(solver.cells);
+  if (!log.known || log.layout != layout || log.elapsed != elapsed || !sameRows(log.solved, solved))
+    makeHeadAndRows(log, solved, elapsed, layout);
+  const SolverState& state = solver.state;
+  char counts[256];  // four numbers of at most 48 characters and the labels
+  NumberText spare;
+  Writer out{counts};
+  out.put("\r\nknown cells ");
+  out.put(consoleNumber(loaded.knownCount, spare));
+  out.put("  actual cells ");
+  out.put(consoleNumber(state.filledCount, spare));
+  out.put("  amount loops ");
+  out.put(consoleNumber(state.passCount, spare));
+  out.put("  gues ");
+  out.put(consoleNumber(loaded.guessCount, spare));
+  out.put("\r\n\r\n");
+  log.text.resize(log.countsStart);
+  log.text.append(counts, static_cast<std::size_t>(out.at - counts));
+}
+
+void appendSolveLog(Platform& platform, SolveLogText& log, std::string_view file,
                     const Solver& solver, const LoadedPuzzle& loaded, CreditLayout layout) {
   const double elapsed = elapsedSeconds(loaded.startTime, platform.clock.timeOfDay());
-  buffers.text.clear();
-  appendSolveLogText(buffers, solver, loaded, elapsed, layout);
-  platform.files.append(file, buffers.text);
+  makeSolveLogText(log, solver, loaded, elapsed, layout);
+  platform.files.append(file, log.text);
 }
 
 }  // namespace sudoku

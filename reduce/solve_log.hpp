@@ -33,13 +33,25 @@ double elapsedSeconds(double startTime, double now);
 // Phase B breaks the credit after the first name, phase C keeps it on one line.
 enum class CreditLayout { TwoLines, OneLine };
 
-// The log of a solve that has just succeeded, while the solver still holds the solved grid,
-// added to the buffers' text.
-void appendSolveLogText(GridFileBuffers& buffers, const Solver& solver, const LoadedPuzzle& loaded,
-                        double elapsed, CreditLayout layout);
+// The last log a phase wrote, kept so that the next one makes again only what changed: the
+// line of counts nearly always, the time and the solved grid seldom (a phase's solved grids
+// are nearly always the one solution of its cycle).
+struct SolveLogText {
+  std::string text;
+  bool known = false;
+  CreditLayout layout = CreditLayout::TwoLines;
+  double elapsed = 0;
+  Grid solved{};
+  std::size_t countsStart = 0;  // where the line of the counts begins
+};
 
-// Reads the time of day and appends the log to `file`, built in the buffers' text.
-void appendSolveLog(Platform& platform, GridFileBuffers& buffers, std::string_view file,
+// The log of a solve that has just succeeded, while the solver still holds the solved grid,
+// in `log.text`.
+void makeSolveLogText(SolveLogText& log, const Solver& solver, const LoadedPuzzle& loaded,
+                      double elapsed, CreditLayout layout);
+
+// Reads the time of day and appends the log to `file`.
+void appendSolveLog(Platform& platform, SolveLogText& log, std::string_view file,
                     const Solver& solver, const LoadedPuzzle& loaded, CreditLayout layout);
 
 }  // namespace sudoku

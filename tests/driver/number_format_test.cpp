@@ -71,6 +71,21 @@ TEST(ConsoleNumberFormat, ElapsedTimesKeepFifteenDigits) {
   for (const Case& c : cases) EXPECT_EQ(formatConsoleNumber15(c.value), c.text) << c.value;
 }
 
+TEST(ConsoleNumberFormat, TabledAndCachedTextsAreTheFormattedOnes) {
+  NumberText spare;
+  for (int value = -3; value <= kTabledNumbers + 3; ++value)
+    EXPECT_EQ(consoleNumber(value, spare), formatConsoleNumber(value)) << value;
+  for (const int value : {99999, 12345678, -12345678})
+    EXPECT_EQ(consoleNumber(value, spare), formatConsoleNumber(value)) << value;
+
+  CachedNumber cached;
+  CachedNumber cached15;
+  for (const double value : {0.0, 0.0, 0.05, 0.05, 12.0, -0.05, 1.0 / 3, 0.0}) {
+    EXPECT_EQ(consoleNumber(cached, value), formatConsoleNumber(value)) << value;
+    EXPECT_EQ(consoleNumber15(cached15, value), formatConsoleNumber15(value)) << value;
+  }
+}
+
 TEST(ConsoleNumberFormat, NumbersRunTogetherWhenWrittenInARow) {
   EXPECT_EQ(formatConsoleNumber(5) + formatConsoleNumber(3) + formatConsoleNumber(0), " 5  3  0 ");
 }
