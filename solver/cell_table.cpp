@@ -86,10 +86,24 @@ void readPlaced(PlacedValues& placed, ValueAt valueAt) {
   placed.onlyDigits = beyondDigits == 0;
 }
 
-std::uint16_t unitDigits(const PlacedValues& placed, const UnitCells& cells) {
-  std::uint16_t digits = 0;
-  for (const std::uint8_t k : cells) digits |= valueBit(placed.value[k]);
-  return digits;
+// Whether a cell of row u, of column u or of box u holds `cellValue`.
+bool rowHolds(const PlacedValues& placed, int u, std::int16_t cellValue) {
+  const std::int16_t* cells = &placed.value[9 * u];
+  return !noLane((loadLanes(cells) == cellValue) | (loadLanes(cells + 1) == cellValue));
+}
+bool columnHolds(const PlacedValues& placed, int u, std::int16_t cellValue) {
+  bool holds = false;
+  for (int r = 0; r < 9; ++r) holds |= placed.value[9 * r + u] == cellValue;
+  return holds;
+}
+bool boxHolds(const PlacedValues& placed, int u, std::int16_t cellValue) {
+  const std::int16_t* cells = &placed.value[27 * (u / 3) + 3 * (u % 3)];
+  bool holds = false;
+  for (int r = 0; r < 3; ++r) {
+    holds |= (cells[9 * r] == cellValue) | (cells[9 * r + 1] == cellValue) |
+             (cells[9 * r + 2] == cellValue);
+  }
+  return holds;
 }
 
 bool isDigitOrEmpty(std::int16_t cellValue) {
@@ -137,6 +151,7 @@ void readValues(PlacedValues& placed, const Grid& grid) {
   readPlaced(placed, [&grid](int r, int c) { return grid[r][c]; });
 }
 
+// A unit keeps the digit the cell held while another of its cells holds it too.
 void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue) {
   const std::int16_t before = placed.value[k];
   if (cellValue == before) return;
@@ -145,9 +160,17 @@ void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue) {
   const int row = kUnits.rowOf[k];
   const int column = kUnits.columnOf[k];
   const int box = kUnits.boxOf[k];
-  placed.rowDigits[row] = unitDigits(placed, kUnits.row[row]);
-  placed.columnDigits[column] = unitDigits(placed, kUnits.column[column]);
-  placed.boxDigits[box] = unitDigits(placed, kUnits.box[box]);
+  const std::uint16_t gone = valueBit(before);
+  if (gone != 0) {
+    if (!rowHolds(placed, row, before)) placed.rowDigits[row] &= static_cast<std::uint16_t>(~gone);
+    if (!columnHolds(placed, column, before))
+      placed.columnDigits[column] &= static_cast<std::uint16_t>(~gone);
+    if (!boxHolds(placed, box, before)) placed.boxDigits[box] &= static_cast<std::uint16_t>(~gone);
+  }
+  const std::uint16_t come = valueBit(cellValue);
+  placed.rowDigits[row] |= come;
+  placed.columnDigits[column] |= come;
+  placed.boxDigits[box] |= come;
   if (!isDigitOrEmpty(cellValue)) {
     placed.onlyDigits = false;
   } else if (!isDigitOrEmpty(before)) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "scramble/grid_checks.hpp"
+#include "solver/literal_solver.hpp"
 #include "solver/solver_fixtures.hpp"
 
 namespace sudoku::testing {
@@ -171,6 +174,61 @@ TEST(Solve, PairFoundInOnePassActsFromTheNextPassOn) {
 
   prepareSolve(*solver, kPairCutsToSingle);
   EXPECT_EQ(marksOf(solver->cells, 1, 3), "") << "the next load clears the marks";
+}
+
+// Row 1 and column 1 emptied, and (5,5).
+Grid withCrossEmptied(Grid grid) {
+  for (int k = 1; k <= 9; ++k) grid[1][k] = grid[k][1] = 0;
+  grid[5][5] = 0;
+  return grid;
+}
+const Grid kCrossEmpty = withCrossEmptied(kSolution);
+
+// Tables changed outside a load and emptyCell, or a second solve with no load: solve must start
+// from what the tables hold, marks and texts of the solve before included, as the literal loop.
+TEST(Solve, StartsFromTheTablesWhenTheyChangedOutsideALoad) {
+  enum class Change { None, ByEmptyCell, ByHand };
+  struct ChangeCase {
+    const char* name;
+    bool solveFirst;  // a solve runs between the load and the change
+    Change change;
+  };
+  const ChangeCase cases[] = {{"a second solve with no load", true, Change::None},
+                              {"emptyCell after a solve, with no load", true, Change::ByEmptyCell},
+                              {"values written by hand after a solve", true, Change::ByHand},
+                              {"values written by hand after the load", false, Change::ByHand}};
+  for (const ChangeCase& changeCase : cases) {
+    SCOPED_TRACE(changeCase.name);
+    auto solver = freshSolver();
+    auto literal = std::make_unique<LiteralSolver>();
+    prepareSolve(*solver, kCrossEmpty);
+    literal::prepare(*literal, kCrossEmpty);
+    solver->state.passLimit = literal->state.passLimit = 100;
+    auto noProgress = [] {};
+    if (changeCase.solveFirst) {
+      ASSERT_EQ(solve(*solver, noProgress), SolveOutcome::Solved);
+      ASSERT_EQ(literal::solve(*literal, noProgress), SolveOutcome::Solved);
+    }
+    if (changeCase.change != Change::None) {
+      for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{8, 2}}) {
+        if (changeCase.change == Change::ByEmptyCell) {
+          emptyCell(*solver, r, c);
+        } else {
+          value(solver->cells, r, c) = 0;
+          solver->written.known = false;  // the tables are no longer as the solver wrote them
+        }
+        value(literal->cells, r, c) = 0;
+      }
+    }
+    const SolveOutcome outcome = solve(*solver, noProgress);
+    EXPECT_EQ(outcome, literal::solve(*literal, noProgress));
+    EXPECT_EQ(solver->state.passCount, literal->state.passCount);
+    EXPECT_EQ(solver->state.techniqueStep, literal->state.techniqueStep);
+    EXPECT_EQ(std::memcmp(&solver->cells, &literal->cells, sizeof(CellTable)), 0);
+    for (int r = 1; r <= 9; ++r) {
+      for (int c = 1; c <= 9; ++c) EXPECT_EQ(textOf(solver->texts[r][c]), literal->texts[r][c]);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "scramble/grid_checks.hpp"
 #include "solver/literal_solver.hpp"
@@ -169,6 +172,97 @@ TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
     }
   }
   EXPECT_GT(solves, 60 * 20);
+}
+
+// The tables, texts and state as one number, eight bytes of the table at a time.
+template <class TextAt>
+std::uint64_t digestOf(const CellTable& cells, TextAt textAt, const SolverState& state) {
+  std::uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 1099511628211ull; };
+  std::uint64_t words[sizeof(CellTable) / sizeof(std::uint64_t)];
+  std::memcpy(words, &cells, sizeof words);
+  for (const std::uint64_t word : words) add(word);
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const std::string_view text = textAt(r, c);
+      add(text.size());
+      for (const char ch : text) add(static_cast<unsigned char>(ch));
+    }
+  }
+  for (const int field : {state.techniqueStep, state.passCount, state.passLimit, state.filledCount,
+                          state.placedCount, state.checkFailed}) {
+    add(static_cast<std::uint64_t>(field));
+  }
+  return hash;
+}
+
+// The drivers' way through a reduction trial and the sweep after it: the puzzle before the
+// step loaded, one cell emptied (in the reduction a random one, maybe empty already), then the
+// solve. A sweep's failed attempt loads its puzzle again with the cell given back. At every
+// progress call and after every solve, tables, texts and state must be the literal loop's.
+TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) {
+  std::mt19937 rng(2718);
+  auto fast = freshSolver();
+  auto literal = std::make_unique<LiteralSolver>();
+  int solves = 0;
+  int undone = 0;
+  std::vector<std::uint64_t> fastShown;
+  std::vector<std::uint64_t> literalShown;
+  // True when solved; the pass count carries on after a success and is reset after a failure.
+  auto step = [&](const Grid& puzzle, int r, int c, int passLimit) {
+    fastShown.clear();
+    literalShown.clear();
+    prepareSolve(*fast, puzzle);
+    emptyCell(*fast, r, c);
+    fast->state.passLimit = passLimit;
+    auto fastHook = [&] {
+      fastShown.push_back(digestOf(
+          fast->cells, [&](int i, int j) { return textOf(fast->texts[i][j]); }, fast->state));
+    };
+    const SolveOutcome fastOutcome = solve(*fast, fastHook);
+    Grid emptied = puzzle;
+    emptied[r][c] = 0;
+    literal::prepare(*literal, emptied);
+    literal->state.passLimit = passLimit;
+    const SolveOutcome literalOutcome = literal::solve(*literal, [&] {
+      literalShown.push_back(digestOf(
+          literal->cells, [&](int i, int j) { return std::string_view(literal->texts[i][j]); },
+          literal->state));
+    });
+    ++solves;
+    EXPECT_EQ(fastOutcome, literalOutcome);
+    EXPECT_EQ(fastShown, literalShown);
+    EXPECT_TRUE(sameState(fast->state, literal->state));
+    EXPECT_EQ(std::memcmp(&fast->cells, &literal->cells, sizeof(CellTable)), 0);
+    EXPECT_TRUE(sameTexts(*fast, *literal));
+    if (fastOutcome == SolveOutcome::Solved) return true;
+    resetPassCount(fast->state);
+    literal->state.passCount = 0;
+    return false;
+  };
+  std::uniform_int_distribution<int> coordinate(1, 9);
+  for (int trial = 0; trial < 25 && !::testing::Test::HasFailure(); ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    Grid puzzle = randomSolution(rng);
+    for (;;) {
+      const int r = coordinate(rng);
+      const int c = coordinate(rng);
+      if (!step(puzzle, r, c, 100)) break;
+      puzzle[r][c] = 0;
+    }
+    for (int c = 1; c <= 9; ++c) {
+      for (int r = 1; r <= 9; ++r) {
+        if (puzzle[r][c] == 0) continue;
+        if (step(puzzle, r, c, 20)) {
+          puzzle[r][c] = 0;
+        } else {
+          ++undone;
+        }
+      }
+    }
+  }
+  EXPECT_GT(solves, 25 * 60);
+  EXPECT_GT(undone, 25 * 10);
 }
 
 }  // namespace
