@@ -49,9 +49,13 @@ void clearWrittenEntries(Solver& solver) {
     std::memset(written.marks, 0, sizeof written.marks);
   }
   // A solve leaves nearly every text set: clearing them all at once is cheaper than choosing. An
-  // empty text is all zero bytes, and a row's texts lie side by side.
+  // empty text is all zero bytes, and a row's texts lie side by side: 90 bytes, cleared sixteen
+  // at a time, the last sixteen overlapping (a plain memset here becomes a slow string store).
+  static_assert(9 * sizeof(CandidateText) == 90);
   for (int r = 1; r <= 9; ++r) {
-    std::memset(static_cast<void*>(&solver.texts[r][1]), 0, 9 * sizeof(CandidateText));
+    auto* bytes = reinterpret_cast<unsigned char*>(&solver.texts[r][1]);
+    for (int at = 0; at < 80; at += 16) storeLanes(bytes + at, Lanes{});
+    storeLanes(bytes + 74, Lanes{});
   }
 }
 
@@ -190,9 +194,11 @@ bool samePlacedValues(const PlacedValues& a, const PlacedValues& b) {
 
 void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
   std::memcpy(grid.value, placed.value, sizeof placed.value);
-  std::fill(std::begin(grid.value) + kCells, std::end(grid.value), std::int16_t{0});
-  std::memset(grid.candidates, 0, sizeof grid.candidates);
-  std::memset(grid.marks, 0, sizeof grid.marks);
+  for (int k = kCells; k < kLaneCells; ++k) {
+    grid.value[k] = 0;
+    grid.candidates[k] = 0;
+    grid.marks[k] = 0;
+  }
   std::memcpy(grid.rowDigits, placed.rowDigits, sizeof grid.rowDigits);
   std::memcpy(grid.columnDigits, placed.columnDigits, sizeof grid.columnDigits);
   std::memcpy(grid.boxDigits, placed.boxDigits, sizeof grid.boxDigits);

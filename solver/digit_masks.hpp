@@ -124,7 +124,8 @@ void readValues(PlacedValues& placed, const Grid& grid);
 // Cell k takes `cellValue`: the digits of its units follow.
 void setPlacedValue(PlacedValues& placed, int k, std::int16_t cellValue);
 bool samePlacedValues(const PlacedValues& a, const PlacedValues& b);
-// A pass grid with these values and no candidate or mark.
+// A pass grid with these values. The cells' candidates and marks are left for the caller to
+// set (the first pass recomputes every cell's candidates); those past cell 80 are none.
 void startPassGrid(PassGrid& grid, const PlacedValues& placed);
 
 // Eight cells' digit sets at once, as the compiler's vectors: the machine's vector registers
