@@ -53,36 +53,70 @@ void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& s
 
 }  // namespace
 
+namespace {
+
+// The labels of rows 3 to 11 are 26 characters: their numbers begin in column 27.
+constexpr int kNumberColumn = 27;
+
+void writeAllProgressRows(Console& console, ReductionState& state) {
+  ProgressRows& rows = state.progress;
+  std::string& text = rows.text;
+  NumberText spare;
+  writeRow(console, text, 1,
+           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
+           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+  writeRow(console, text, 3, "desired known cells       ",
+           consoleNumber(rows.targetGivens, state.targetGivens));
+  writeRow(console, text, 5, "defined number of trials  ", consoleNumber(state.trialLimit, spare));
+  writeRow(console, text, 7, "actual number of trials   ", consoleNumber(state.endedTrials, spare));
+  writeRow(console, text, 9, "known cells               ",
+           consoleNumber(state.step.knownCount, spare));
+  writeRow(console, text, 11, "lowest number known cells ",
+           consoleNumber(state.lowestKnown, spare));
+}
+
+// Writes a row's number over the one shown, behind the label the row holds already: the
+// screen is as a write of the whole row from column 1 leaves it.
+void writeProgressNumber(Console& console, int row, std::string_view number) {
+  console.moveTo(row, kNumberColumn);
+  console.write(number);
+}
+
+}  // namespace
+
 void showReductionProgress(Console& console, ReductionState& state) {
   ProgressRows& rows = state.progress;
   const ProgressValues values{state.runNumber,  state.runTotal,    state.targetGivens,
                               state.trialLimit, state.endedTrials, state.step.knownCount,
                               state.lowestKnown};
   if (rows.shown == values) return;
-  // A row that would show what it shows is left alone; the last row is always written, so the
-  // cursor ends where a whole update leaves it.
-  const bool first = !rows.shown.has_value();
-  const ProgressValues before = rows.shown.value_or(values);
+  if (!rows.shown.has_value()) {
+    rows.shown = values;
+    writeAllProgressRows(console, state);
+    return;
+  }
+  const ProgressValues before = *rows.shown;
   rows.shown = values;
-  std::string& text = rows.text;
-  if (first || values.runNumber != before.runNumber || values.runTotal != before.runTotal)
-    writeRow(console, text, 1,
+  NumberText spare;
+  if (values.runNumber != before.runNumber || values.runTotal != before.runTotal)
+    writeRow(console, rows.text, 1,
              "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
              "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
-  if (first || values.targetGivens != before.targetGivens)
-    writeRow(console, text, 3, "desired known cells       ",
-             consoleNumber(rows.targetGivens, state.targetGivens));
-  if (first || values.trialLimit != before.trialLimit)
-    writeRow(console, text, 5, "defined number of trials  ",
-             consoleNumber(rows.trialLimit, state.trialLimit));
-  if (first || values.endedTrials != before.endedTrials)
-    writeRow(console, text, 7, "actual number of trials   ",
-             consoleNumber(rows.endedTrials, state.endedTrials));
-  if (first || values.knownCount != before.knownCount)
-    writeRow(console, text, 9, "known cells               ",
-             consoleNumber(rows.knownCount, state.step.knownCount));
-  writeRow(console, text, 11, "lowest number known cells ",
-           consoleNumber(rows.lowestKnown, state.lowestKnown));
+  if (values.targetGivens != before.targetGivens)
+    writeProgressNumber(console, 3, consoleNumber(rows.targetGivens, state.targetGivens));
+  if (values.trialLimit != before.trialLimit)
+    writeProgressNumber(console, 5, consoleNumber(state.trialLimit, spare));
+  if (values.endedTrials != before.endedTrials)
+    writeProgressNumber(console, 7, consoleNumber(state.endedTrials, spare));
+  if (values.knownCount != before.knownCount)
+    writeProgressNumber(console, 9, consoleNumber(state.step.knownCount, spare));
+  // The cursor ends behind row 11's number, where a whole update leaves it.
+  const std::string_view lowest = consoleNumber(state.lowestKnown, spare);
+  if (values.lowestKnown != before.lowestKnown) {
+    writeProgressNumber(console, 11, lowest);
+  } else {
+    console.moveTo(11, kNumberColumn + static_cast<int>(lowest.size()));
+  }
 }
 
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,

@@ -34,10 +34,11 @@ struct ProgressValues {
 // The progress screen's rows, kept from one update to the next: the numbers seldom change.
 struct ProgressRows {
   std::string text;
-  CachedNumber runNumber, runTotal, targetGivens, trialLimit, endedTrials, knownCount, lowestKnown;
+  CachedNumber runNumber, runTotal, targetGivens;
   // Nothing but the progress screen writes to the console during the phase: an update that
-  // shows what the last one showed finds the screen, cursor and all, as it would leave it, and
-  // a row whose numbers did not change shows them already.
+  // shows what the last one showed finds the screen, cursor and all, as it would leave it, a
+  // row whose numbers did not change shows them already, and every label stands where the first
+  // update wrote it.
   std::optional<ProgressValues> shown;
 };
 

@@ -1,6 +1,8 @@
 // Phase B driven through runReduction with scripted draws, clock and keys; files in a temporary
 // directory.
 
+#include "reduce/reduction.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "driver/program.hpp"
+#include "platform/screen.hpp"
 #include "reduce/phase_fixtures.hpp"
 #include "support/fakes.hpp"
 
@@ -137,6 +140,49 @@ TEST(Reduction, ProgressRowsOverwriteFromColumnOneAndLeaveTheOtherRows) {
       over("lowest number known cells  81 "),
       filler};
   EXPECT_EQ(rows, expected);
+}
+
+// Later updates write only what changed; the screen, cursor included, must be what rewriting
+// every row from column 1 gives.
+TEST(Reduction, ProgressUpdatesLeaveTheScreenAsWholeUpdatesDo) {
+  const std::string filler(80, 'x');
+  ScreenConsole updated;
+  ScreenConsole whole;
+  for (int r = 1; r <= 12; ++r) {
+    writeAt(updated, r, filler);
+    writeAt(whole, r, filler);
+  }
+  ReductionState state;
+  state.runTotal = 7;
+  state.runNumber = 3;
+  state.targetGivens = 30;
+  state.step.knownCount = 81;
+  auto expectWhole = [&](const char* what) {
+    SCOPED_TRACE(what);
+    showReductionProgress(updated, state);
+    ReductionState fresh = state;
+    fresh.progress = {};
+    showReductionProgress(whole, fresh);
+    for (int r = 1; r <= kScreenRows; ++r) EXPECT_EQ(updated.model().row(r), whole.model().row(r));
+    EXPECT_EQ(updated.model().cursorRow(), whole.model().cursorRow());
+    EXPECT_EQ(updated.model().cursorColumn(), whole.model().cursorColumn());
+  };
+  expectWhole("the first update");
+  expectWhole("the same values again");
+  state.step.knownCount = 80;
+  expectWhole("one known cell less");
+  state.step.knownCount = 9;
+  state.endedTrials = 1;
+  expectWhole("a shorter number and a failed trial");
+  state.lowestKnown = 9;
+  expectWhole("a new lowest");
+  state.lowestKnown = 100;
+  state.step.knownCount = 1000;
+  expectWhole("longer numbers");
+  state.runNumber = 12;
+  state.targetGivens = 24.5F;
+  state.trialLimit = 5;
+  expectWhole("every other number");
 }
 
 TEST(Reduction, OneHundredPassesEndTheTrialAndTheTargetLeadsToOptimization) {
