@@ -195,6 +195,15 @@ CellBits cellsWhere(LanesAt lanesAt) {
   return cells;
 }
 
+// The eight lanes at cell `first`, a multiple of 8, that are set, added to `cells`.
+inline void addLanes(CellBits& cells, int first, Lanes lanes) {
+  cells.word[first / 64] |= std::uint64_t{setLanes(lanes, Lanes{}) & 0xffu} << (first % 64);
+}
+
+inline CellBits operator|(const CellBits& a, const CellBits& b) {
+  return CellBits{{a.word[0] | b.word[0], a.word[1] | b.word[1]}};
+}
+
 // Calls visit(k) for each cell k of the set, in ascending order.
 template <class Visit>
 void forEachCell(const CellBits& cells, Visit visit) {
@@ -309,15 +318,16 @@ inline bool placeHiddenSingle(PassGrid& grid, const UnitCells& cells, unsigned s
                               std::size_t count = 9) {
   if (single == 0) return false;
   const int singleDigit = highestDigit(static_cast<std::uint16_t>(single));
+  // The cells that have the digit, found without a branch each.
+  unsigned having = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t k = cells[i];
-    if ((grid.candidates[k] & digitBit(singleDigit)) != 0) {
-      place(grid, k, singleDigit);
-      grid.candidates[k] = 0;
-      return true;
-    }
+    having |= static_cast<unsigned>((grid.candidates[cells[i]] & digitBit(singleDigit)) != 0) << i;
   }
-  return false;
+  if (having == 0) return false;
+  const std::uint8_t k = cells[static_cast<std::size_t>(std::countr_zero(having))];
+  place(grid, k, singleDigit);
+  grid.candidates[k] = 0;
+  return true;
 }
 // Places at most one digit in the unit: the highest whose count is exactly 1.
 inline bool hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count = 9) {

@@ -1,6 +1,7 @@
 // Hidden singles: a digit with exactly one possible cell in a unit is placed there.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "solver/digit_masks.hpp"
@@ -49,12 +50,24 @@ void countColumns(const PassGrid& grid, int first, int rows, DigitCounts (&count
   for (int c = 0; c < 9; ++c) counts[c] = DigitCounts{once[c], twice[c]};
 }
 
+// The units of a kind given their single digits: only those with any are visited, the others
+// found without a branch each.
+bool placeHiddenSingles(PassGrid& grid, const UnitCells (&units)[9], const unsigned (&single)[9]) {
+  unsigned withSingle = 0;
+  for (int u = 0; u < 9; ++u) withSingle |= static_cast<unsigned>(single[u] != 0) << u;
+  for (unsigned bits = withSingle; bits != 0; bits &= bits - 1) {
+    const int u = std::countr_zero(bits);
+    placeHiddenSingle(grid, units[u], single[u]);
+  }
+  return withSingle != 0;
+}
+
 }  // namespace
 
 // A row's nine cells counted four to a 64-bit word: cells i and i+4 first, then the word's
 // halves, then its quarters, then the ninth cell.
 bool hiddenSinglesInRows(PassGrid& grid) {
-  bool placed = false;
+  unsigned single[9];
   for (int u = 0; u < 9; ++u) {
     const std::uint16_t* cells = &grid.candidates[9 * u];
     std::uint64_t first;
@@ -69,24 +82,22 @@ bool hiddenSinglesInRows(PassGrid& grid) {
     once |= once >> 16;
     DigitCounts counts{static_cast<unsigned>(once & 0xffff), static_cast<unsigned>(twice & 0xffff)};
     counts.add(cells[8]);
-    placed = placeHiddenSingle(grid, kUnits.row[u], counts.single()) || placed;
+    single[u] = counts.single();
   }
-  return placed;
+  return placeHiddenSingles(grid, kUnits.row, single);
 }
 
 bool hiddenSinglesInColumns(PassGrid& grid) {
   DigitCounts counts[9];
   countColumns(grid, 0, 9, counts);
-  bool placed = false;
-  for (int u = 0; u < 9; ++u) {
-    placed = placeHiddenSingle(grid, kUnits.column[u], counts[u].single()) || placed;
-  }
-  return placed;
+  unsigned single[9];
+  for (int u = 0; u < 9; ++u) single[u] = counts[u].single();
+  return placeHiddenSingles(grid, kUnits.column, single);
 }
 
 // A box's counts are those of its three columns within the band.
 bool hiddenSinglesInBoxes(PassGrid& grid) {
-  bool placed = false;
+  unsigned single[9];
   for (int band = 0; band < 3; ++band) {
     DigitCounts columns[9];
     countColumns(grid, 3 * band, 3, columns);
@@ -94,10 +105,10 @@ bool hiddenSinglesInBoxes(PassGrid& grid) {
       DigitCounts box = columns[3 * stack];
       box.add(columns[3 * stack + 1]);
       box.add(columns[3 * stack + 2]);
-      placed = placeHiddenSingle(grid, kUnits.box[3 * band + stack], box.single()) || placed;
+      single[3 * band + stack] = box.single();
     }
   }
-  return placed;
+  return placeHiddenSingles(grid, kUnits.box, single);
 }
 
 void hiddenSinglesInRows(CellTable& table) {

@@ -143,22 +143,23 @@ void writeFirstTexts(Solver& solver, const PassGrid& grid) {
 // or candidates, so only those cells' texts are written, once the load's empty texts are.
 void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   WrittenTables& written = solver.written;
-  const CellBits changed = cellsWhere([&](int k) {
-    return ~((loadLanes(&grid.value[k]) == loadLanes(&shown.value[k])) &
-             (loadLanes(&grid.candidates[k]) == loadLanes(&shown.candidates[k])));
+  CellBits changedCandidates;
+  const CellBits changedValues = cellsWhere([&](int k) {
+    const Lanes candidatesDiffer =
+        ~(loadLanes(&grid.candidates[k]) == loadLanes(&shown.candidates[k]));
+    addLanes(changedCandidates, k, candidatesDiffer);
+    return ~(loadLanes(&grid.value[k]) == loadLanes(&shown.value[k]));
   });
-  const bool textsEmpty = written.textsEmpty;
-  forEachCell(changed, [&](int k) {
-    const int r = rowOf(k);
-    const int c = columnOf(k);
-    auto& layers = solver.cells.entry[r][c];
-    const std::int16_t cellValue = grid.value[k];
-    layers[kValueLayer][0] = cellValue;
-    shown.value[k] = cellValue;
+  forEachCell(changedValues, [&](int k) {
+    value(solver.cells, rowOf(k), columnOf(k)) = grid.value[k];
+    shown.value[k] = grid.value[k];
+  });
+  forEachCell(changedCandidates, [&](int k) {
     const std::uint16_t candidates = grid.candidates[k];
     const std::uint16_t before = shown.candidates[k];
     const unsigned flipped =
         before == kUnknownCandidates ? kAllDigits : static_cast<unsigned>(candidates ^ before);
+    auto& layers = solver.cells.entry[rowOf(k)][columnOf(k)];
     for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
       const int d = 1 + std::countr_zero(digits);
       layers[d][0] =
@@ -166,11 +167,14 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
     }
     shown.candidates[k] = candidates;
     written.candidates[k] = candidates;
-    if (!textsEmpty) writeCellText(solver.texts[r][c], cellValue, candidates);
   });
-  if (textsEmpty) {
+  if (written.textsEmpty) {
     writeFirstTexts(solver, grid);
     written.textsEmpty = false;
+  } else {
+    forEachCell(changedValues | changedCandidates, [&](int k) {
+      writeCellText(solver.texts[rowOf(k)][columnOf(k)], grid.value[k], grid.candidates[k]);
+    });
   }
   if (std::memcmp(grid.marks, written.marks, sizeof written.marks) != 0) {
     for (int k = 0; k < kCells; ++k) {
