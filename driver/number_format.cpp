@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace sudoku {
 namespace {
@@ -109,11 +110,12 @@ NumberText consoleNumber15(double value) {
 
 namespace {
 
-// " 0 " to " 255 ", each in a slot of its own.
+// " 0 " to " 255 ", each in a slot of its own: eight bytes, copied whole.
 struct TabledNumber {
-  std::array<char, 6> chars;
+  std::array<char, 7> chars;
   std::uint8_t length;
 };
+static_assert(sizeof(TabledNumber) == 8);
 constexpr std::array<TabledNumber, kTabledNumbers> kNumberTable = [] {
   std::array<TabledNumber, kTabledNumbers> table{};
   for (int value = 0; value < kTabledNumbers; ++value) {
@@ -129,15 +131,6 @@ constexpr std::array<TabledNumber, kTabledNumbers> kNumberTable = [] {
   return table;
 }();
 
-std::string_view cachedText(CachedNumber& cached, double value, Form form) {
-  if (!cached.known || cached.value != value) {
-    cached.text = format(value, form);
-    cached.value = value;
-    cached.known = true;
-  }
-  return cached.text.view();
-}
-
 }  // namespace
 
 std::string_view consoleNumber(int value, NumberText& spare) {
@@ -149,12 +142,24 @@ std::string_view consoleNumber(int value, NumberText& spare) {
   return spare.view();
 }
 
-std::string_view consoleNumber(CachedNumber& cached, double value) {
-  return cachedText(cached, value, kConsole);
+char* putConsoleNumber(char* out, int value) {
+  if (value >= 0 && value < kTabledNumbers) {
+    const TabledNumber& entry = kNumberTable[static_cast<std::size_t>(value)];
+    std::memcpy(out, &entry, sizeof entry);
+    return out + entry.length;
+  }
+  const NumberText text = consoleNumber(value);
+  std::memcpy(out, text.chars.data(), text.length);
+  return out + text.length;
 }
 
-std::string_view consoleNumber15(CachedNumber& cached, double value) {
-  return cachedText(cached, value, kElapsed);
+std::string_view consoleNumber(CachedNumber& cached, double value) {
+  if (!cached.known || cached.value != value) {
+    cached.text = consoleNumber(value);
+    cached.value = value;
+    cached.known = true;
+  }
+  return cached.text.view();
 }
 
 std::string formatConsoleNumber(double value) {

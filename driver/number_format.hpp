@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,28 @@ NumberText consoleNumber15(double value);
 // `spare`.
 inline constexpr int kTabledNumbers = 256;
 std::string_view consoleNumber(int value, NumberText& spare);
+// Writes the same text at `out`, which must have room for a NumberText, and returns its end.
+char* putConsoleNumber(char* out, int value);
+
+// Builds a text from labels and numbers in a buffer that has room for it all, a number counting
+// as a whole NumberText: lines made at every solve are made so, without allocating. The length
+// of a label is known when compiling.
+struct TextWriter {
+  char* start;
+  char* at = start;
+
+  template <std::size_t N>
+  void put(const char (&label)[N]) {
+    std::memcpy(at, label, N - 1);
+    at += N - 1;
+  }
+  void put(std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  }
+  void putNumber(int value) { at = putConsoleNumber(at, value); }
+  std::string_view text() const { return {start, static_cast<std::size_t>(at - start)}; }
+};
 
 // The console text of a number that seldom changes: formatted again only when it does.
 struct CachedNumber {
@@ -38,8 +62,6 @@ struct CachedNumber {
   NumberText text;
 };
 std::string_view consoleNumber(CachedNumber& cached, double value);
-// The same with up to 15 significant digits.
-std::string_view consoleNumber15(CachedNumber& cached, double value);
 
 // The form built into texts: sign slot and digits, no trailing blank (" 24").
 std::string numberText(double value);

@@ -11,8 +11,17 @@
 namespace sudoku {
 namespace {
 
-std::string attemptCellText(const OptimizationState& state) {
-  return formatConsoleNumber(state.attemptRow) + formatConsoleNumber(state.attemptColumn);
+// A screen line: `before`, the attempt cell's row and column as numbers, `after`.
+template <std::size_t Before, std::size_t After>
+void writeAttemptLine(Console& console, int row, const char (&before)[Before],
+                      const OptimizationState& state, const char (&after)[After]) {
+  char line[Before + After + 2 * sizeof(NumberText)];
+  TextWriter out{line};
+  out.put(before);
+  out.putNumber(state.attemptRow);
+  out.putNumber(state.attemptColumn);
+  out.put(after);
+  writeAt(console, row, out.text());
 }
 
 void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
@@ -24,9 +33,11 @@ void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationStat
 void showOptimizationProgress(Console& console, OptimizationState& state) {
   if (state.progressShown) return;
   state.progressShown = true;
-  state.row.assign("actual number of known cells ");
-  state.row += consoleNumber(state.knownCount, state.loaded.knownCount);
-  writeAt(console, 5, state.row);
+  char line[64];
+  TextWriter out{line};
+  out.put("actual number of known cells ");
+  out.putNumber(state.loaded.knownCount);
+  writeAt(console, 5, out.text());
 }
 
 void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
@@ -39,8 +50,11 @@ void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) 
     state.initialGivens = state.loaded.knownCount;
     state.initialRecorded = true;
   }
-  writeAt(platform.console, 3,
-          "initial number of known cells " + formatConsoleNumber(state.initialGivens));
+  char line[64];
+  TextWriter out{line};
+  out.put("initial number of known cells ");
+  out.putNumber(state.initialGivens);
+  writeAt(platform.console, 3, out.text());
   platform.console.endLine();
 }
 
@@ -71,15 +85,15 @@ SolveOutcome attemptRemoval(Platform& platform, Solver& solver, OptimizationStat
 void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& state) {
   appendAttemptLog(platform, solver, state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
-  writeAt(platform.console, 7, attemptCellText(state) + "  could be solved");
+  writeAttemptLine(platform.console, 7, "", state, "  could be solved");
 }
 
 void undoRemoval(Platform& platform, Solver& solver, OptimizationState& state) {
   resetPassCount(solver.state);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
   copyGridLines(state.buffers, platform.files, kSavedBestFile, kBestFile, Durability::Working);
-  writeAt(platform.console, 7, attemptCellText(state) + "  file restored  ");
-  writeAt(platform.console, 9, "progress " + attemptCellText(state));
+  writeAttemptLine(platform.console, 7, "", state, "  file restored  ");
+  writeAttemptLine(platform.console, 9, "progress ", state, "");
   platform.console.endLine();
 }
 

@@ -26,8 +26,6 @@ struct OptimizationState {
   int attemptColumn = 0;
   GridFileBuffers buffers;
   SolveLogText log;
-  std::string row;  // the screen row being written
-  CachedNumber knownCount;
   // The progress row is written at each counted pass of an attempt, with the knownCount of
   // the reload, and nothing else writes to the console in between: once is enough.
   bool progressShown = false;

@@ -34,15 +34,6 @@ double elapsedSeconds(double startTime, double now) {
 
 namespace {
 
-// Copies pieces one after another into a buffer that has room for them all.
-struct Writer {
-  char* at;
-  void put(std::string_view piece) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-  }
-};
-
 bool sameRows(const Grid& a, const Grid& b) {
   for (std::size_t r = 1; r <= 9; ++r)
     if (a[r] != b[r]) return false;
@@ -53,13 +44,13 @@ void makeHeadAndRows(SolveLogText& log, const Grid& solved, double elapsed, Cred
   std::string& text = log.text;
   text.clear();
   char head[128];  // numbers are at most 48 characters
-  Writer out{head};
+  TextWriter out{head};
   out.put(layout == CreditLayout::TwoLines ? std::string_view("\r\nSOLVED by    JOSTAVRIN \r\n")
                                            : std::string_view("\r\nSOLVED by    JOSTAVRIN "));
   out.put("VARNOKEL in ");
   out.put(consoleNumber15(elapsed).view());
   out.put(" s\r\n\r\n\r\n");
-  text.append(head, static_cast<std::size_t>(out.at - head));
+  text += out.text();
   appendGridNumberRows(text, solved);
   log.known = true;
   log.layout = layout;
@@ -77,19 +68,18 @@ void makeSolveLogText(SolveLogText& log, const Solver& solver, const LoadedPuzzl
     makeHeadAndRows(log, solved, elapsed, layout);
   const SolverState& state = solver.state;
   char counts[256];  // four numbers of at most 48 characters and the labels
-  NumberText spare;
-  Writer out{counts};
+  TextWriter out{counts};
   out.put("\r\nknown cells ");
-  out.put(consoleNumber(loaded.knownCount, spare));
+  out.putNumber(loaded.knownCount);
   out.put("  actual cells ");
-  out.put(consoleNumber(state.filledCount, spare));
+  out.putNumber(state.filledCount);
   out.put("  amount loops ");
-  out.put(consoleNumber(state.passCount, spare));
+  out.putNumber(state.passCount);
   out.put("  gues ");
-  out.put(consoleNumber(loaded.guessCount, spare));
+  out.putNumber(loaded.guessCount);
   out.put("\r\n\r\n");
   log.text.resize(log.countsStart);
-  log.text.append(counts, static_cast<std::size_t>(out.at - counts));
+  log.text += out.text();
 }
 
 void appendSolveLog(Platform& platform, SolveLogText& log, std::string_view file,

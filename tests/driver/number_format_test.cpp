@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace sudoku {
@@ -73,17 +74,18 @@ TEST(ConsoleNumberFormat, ElapsedTimesKeepFifteenDigits) {
 
 TEST(ConsoleNumberFormat, TabledAndCachedTextsAreTheFormattedOnes) {
   NumberText spare;
-  for (int value = -3; value <= kTabledNumbers + 3; ++value)
+  auto expectFormatted = [&](int value) {
     EXPECT_EQ(consoleNumber(value, spare), formatConsoleNumber(value)) << value;
-  for (const int value : {99999, 12345678, -12345678})
-    EXPECT_EQ(consoleNumber(value, spare), formatConsoleNumber(value)) << value;
+    char line[2 * sizeof(NumberText)] = "x";
+    char* end = putConsoleNumber(putConsoleNumber(line, value), value);
+    EXPECT_EQ(std::string(line, end), formatConsoleNumber(value) + formatConsoleNumber(value));
+  };
+  for (int value = -3; value <= kTabledNumbers + 3; ++value) expectFormatted(value);
+  for (const int value : {99999, 12345678, -12345678}) expectFormatted(value);
 
   CachedNumber cached;
-  CachedNumber cached15;
-  for (const double value : {0.0, 0.0, 0.05, 0.05, 12.0, -0.05, 1.0 / 3, 0.0}) {
+  for (const double value : {0.0, 0.0, 0.05, 0.05, 12.0, -0.05, 1.0 / 3, 0.0})
     EXPECT_EQ(consoleNumber(cached, value), formatConsoleNumber(value)) << value;
-    EXPECT_EQ(consoleNumber15(cached15, value), formatConsoleNumber15(value)) << value;
-  }
 }
 
 TEST(ConsoleNumberFormat, NumbersRunTogetherWhenWrittenInARow) {
