@@ -193,9 +193,8 @@ bool samePlacedValues(const PlacedValues& a, const PlacedValues& b) {
 }
 
 void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
-  std::memcpy(grid.value, placed.value, sizeof placed.value);
+  copyLaneSets(grid.value, placed.value);
   for (int k = kCells; k < kLaneCells; ++k) {
-    grid.value[k] = 0;
     grid.candidates[k] = 0;
     grid.marks[k] = 0;
   }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -78,6 +79,29 @@ inline int columnOf(int k) {
   return kUnits.columnOf[k] + 1;
 }
 
+// Where each cell's entries begin in CellTable, in bytes: cell k at (r, c) = (rowOf, columnOf).
+struct EntryPlaces {
+  std::uint16_t at[kCells];
+};
+inline constexpr EntryPlaces kEntryPlaces = [] {
+  EntryPlaces places{};
+  for (int k = 0; k < kCells; ++k) {
+    const int r = k / 9 + 1;
+    const int c = k % 9 + 1;
+    places.at[k] = static_cast<std::uint16_t>((10 * r + c) * 15 * 10 * sizeof(std::int16_t));
+  }
+  return places;
+}();
+
+// Sets entry (layer, d) of cell k through its place in the table's bytes: one look-up rather
+// than its row and column.
+inline void setEntry(CellTable& table, int k, int layer, int d, std::int16_t entry) {
+  static_assert(sizeof(CellTable) == 10 * 10 * 15 * 10 * sizeof(std::int16_t));
+  auto* bytes = reinterpret_cast<unsigned char*>(&table) + kEntryPlaces.at[k] +
+                static_cast<std::size_t>(10 * layer + d) * sizeof(std::int16_t);
+  std::memcpy(bytes, &entry, sizeof entry);
+}
+
 // The nine boxes as the passes take them, by their bounds.
 template <class F>
 void forEachBox(F&& visit) {
@@ -146,6 +170,28 @@ inline Lanes everyLane(unsigned digits) {
   const auto lane = static_cast<std::int16_t>(digits);
   return Lanes{lane, lane, lane, lane, lane, lane, lane, lane};
 }
+// The eight-cell sets of an array, one store each: GCC compiles a memset or memcpy of these
+// sizes, or a loop that amounts to one, to string instructions that take longer to start than
+// the whole copy.
+template <class Cell, std::size_t n>
+void clearLaneSets(Cell (&cells)[n]) {
+  static_assert(n % kLanes == 0 && sizeof(Cell) == sizeof(std::int16_t));
+  [&cells]<std::size_t... set>(std::index_sequence<set...>) {
+    (storeLanes(&cells[set * kLanes], Lanes{}), ...);
+  }
+  (std::make_index_sequence<n / kLanes>{});
+}
+// The first `from` cells copied and the rest cleared.
+template <class Cell, std::size_t n, std::size_t m>
+void copyLaneSets(Cell (&to)[n], const Cell (&from)[m]) {
+  static_assert(n % kLanes == 0 && m <= n && sizeof(Cell) == sizeof(std::int16_t));
+  [&]<std::size_t... set>(std::index_sequence<set...>) {
+    (storeLanes(&to[set * kLanes], loadLanes(&from[set * kLanes])), ...);
+  }
+  (std::make_index_sequence<m / kLanes>{});
+  for (std::size_t k = m / kLanes * kLanes; k < n; ++k) to[k] = k < m ? from[k] : Cell{};
+}
+
 inline bool noLane(Lanes lanes) {
   std::uint64_t halves[2];
   std::memcpy(halves, &lanes, sizeof halves);

@@ -85,23 +85,24 @@ PassGrid startSolve(Solver& solver, const CellTable*& bounds) {
     startPassGrid(grid, placed);
   }
   solver.loaded.current = false;
-  std::memcpy(grid.marks, written.marks, sizeof written.marks);
+  copyLaneSets(grid.marks, written.marks);
   return grid;
 }
 
 // What the tables hold of a solve's pass grid, so that each counted pass writes only what
-// changed: the values and the candidates. Before the first write with no record, every
-// cell's candidates count as changed.
+// changed: the values, the candidates and the marks. Before the first write with no record,
+// every cell's candidates count as changed.
 struct ShownGrid {
   std::int16_t value[kLaneCells];
   std::uint16_t candidates[kLaneCells];
+  std::uint16_t marks[kLaneCells];
 };
 
 ShownGrid shownAtStart(const Solver& solver, const PassGrid& grid) {
   ShownGrid shown;
-  std::memcpy(shown.value, grid.value, sizeof shown.value);
-  std::memcpy(shown.candidates, solver.written.candidates, sizeof solver.written.candidates);
-  std::fill(std::begin(shown.candidates) + kCells, std::end(shown.candidates), std::uint16_t{0});
+  copyLaneSets(shown.value, grid.value);
+  copyLaneSets(shown.candidates, solver.written.candidates);
+  copyLaneSets(shown.marks, solver.written.marks);
   return shown;
 }
 
@@ -144,29 +145,36 @@ void writeFirstTexts(Solver& solver, const PassGrid& grid) {
 void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
   WrittenTables& written = solver.written;
   CellBits changedCandidates;
+  CellBits changedMarks;
   const CellBits changedValues = cellsWhere([&](int k) {
-    const Lanes candidatesDiffer =
-        ~(loadLanes(&grid.candidates[k]) == loadLanes(&shown.candidates[k]));
-    addLanes(changedCandidates, k, candidatesDiffer);
+    addLanes(changedCandidates, k,
+             ~(loadLanes(&grid.candidates[k]) == loadLanes(&shown.candidates[k])));
+    addLanes(changedMarks, k, ~(loadLanes(&grid.marks[k]) == loadLanes(&shown.marks[k])));
     return ~(loadLanes(&grid.value[k]) == loadLanes(&shown.value[k]));
   });
   forEachCell(changedValues, [&](int k) {
-    value(solver.cells, rowOf(k), columnOf(k)) = grid.value[k];
+    setEntry(solver.cells, k, kValueLayer, 0, grid.value[k]);
     shown.value[k] = grid.value[k];
   });
+  // All nine entries: which of them changed is not worth a branch each.
   forEachCell(changedCandidates, [&](int k) {
-    const std::uint16_t candidates = grid.candidates[k];
-    const std::uint16_t before = shown.candidates[k];
-    const unsigned flipped =
-        before == kUnknownCandidates ? kAllDigits : static_cast<unsigned>(candidates ^ before);
-    auto& layers = solver.cells.entry[rowOf(k)][columnOf(k)];
-    for (unsigned digits = flipped; digits != 0; digits &= digits - 1) {
-      const int d = 1 + std::countr_zero(digits);
-      layers[d][0] =
-          (candidates & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
+    const unsigned candidates = grid.candidates[k];
+    for (int d = 1; d <= 9; ++d) {
+      const auto held = static_cast<std::int16_t>((candidates >> (d - 1) & 1u) * unsigned(d));
+      setEntry(solver.cells, k, d, 0, held);
     }
-    shown.candidates[k] = candidates;
-    written.candidates[k] = candidates;
+    shown.candidates[k] = grid.candidates[k];
+    written.candidates[k] = grid.candidates[k];
+  });
+  // Marks are only ever added.
+  forEachCell(changedMarks, [&](int k) {
+    const auto added = static_cast<unsigned>(grid.marks[k] & ~shown.marks[k]);
+    for (unsigned digits = added; digits != 0; digits &= digits - 1) {
+      const int d = 1 + std::countr_zero(digits);
+      setEntry(solver.cells, k, kPairMarkLayer, d, static_cast<std::int16_t>(d));
+    }
+    shown.marks[k] = grid.marks[k];
+    written.marks[k] = grid.marks[k];
   });
   if (written.textsEmpty) {
     writeFirstTexts(solver, grid);
@@ -175,14 +183,6 @@ void writeTables(Solver& solver, const PassGrid& grid, ShownGrid& shown) {
     forEachCell(changedValues | changedCandidates, [&](int k) {
       writeCellText(solver.texts[rowOf(k)][columnOf(k)], grid.value[k], grid.candidates[k]);
     });
-  }
-  if (std::memcmp(grid.marks, written.marks, sizeof written.marks) != 0) {
-    for (int k = 0; k < kCells; ++k) {
-      if (grid.marks[k] == written.marks[k]) continue;
-      writePairMarks(solver.cells, rowOf(k), columnOf(k),
-                     static_cast<std::uint16_t>(grid.marks[k] & ~written.marks[k]));
-      written.marks[k] = grid.marks[k];
-    }
   }
 }
 
@@ -293,7 +293,7 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
     // A full grid leaves no candidate: nothing to place and no pair to find.
     const bool full = grid.filled == kCells;
     if (full) {
-      std::memset(grid.candidates, 0, sizeof grid.candidates);
+      clearLaneSets(grid.candidates);
     } else {
       recomputeCandidates(grid, bounds);
     }
