@@ -211,6 +211,8 @@ void makeTrailerText(TrailerText& trailer, std::string_view name, const Grid& gr
   appendGridNumberRows(text, grid);
   trailer.name.assign(name);
   trailer.grid = grid;
+  // Row 0 and column 0 carry nothing: the grid is the one a read of the text gives.
+  for (std::size_t k = 0; k <= 9; ++k) trailer.grid[0][k] = trailer.grid[k][0] = 0;
   trailer.patchable = digitsOnly(grid);
 }
 

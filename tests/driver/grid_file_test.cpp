@@ -66,6 +66,7 @@ TEST_F(GridFileTest, BufferedReadsGiveWhatReaderAndCopyGiveWhateverTheFileHolds)
   GridFileBuffers buffers;
   Grid grid = gridFromLines(kSolutionLines);
   grid[1][2] = 0;
+  grid[4][0] = 7;  // column 0 carries nothing: a read gives 0 there
   auto expectAsPlainReads = [&](const std::string& what) {
     SCOPED_TRACE(what);
     const Grid read = readGridHead(buffers, files, "qsolv.txt");
