@@ -54,7 +54,8 @@ struct SolverState {
 // are empty after a load and follow each cell's value and candidates once a solve has written
 // them. It holds while no other code writes the tables (values changed through emptyCell
 // aside); the single steps below that take a Solver forget it, and so must any code that writes
-// the tables by hand. Unknown, the next load clears every entry.
+// the tables by hand, by setting `known` to false. Unknown, solve reads the tables whole and the
+// next load clears every entry.
 struct WrittenTables {
   bool known = false;
   bool textsEmpty = false;
@@ -73,10 +74,11 @@ struct PlacedValues {
   bool onlyDigits;  // every value is 0..9
 };
 
-// The puzzle as prepareSolve loaded it and emptyCell changed it. While `current`, the table's
-// values are exactly these, and solve starts from here instead of reading them back; solve
-// uses it up, and so does every single step below that takes a Solver. `held` outlasts it: the
-// next load changes only the cells in which its puzzle differs.
+// The puzzle as prepareSolve loaded it and emptyCell changed it. While `current` and the
+// written tables are known, the table's values are exactly these, and solve starts from here
+// instead of reading them back. solve uses it up, and so does every single step below that
+// takes a Solver; emptyCell after a solve forgets the written tables. `held` outlasts it: the
+// next load changes only the cells in which its puzzle differs from it.
 struct LoadedValues {
   PlacedValues placed{};
   bool held = false;
