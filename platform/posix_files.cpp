@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,31 +83,78 @@ std::string PosixFiles::read(std::string_view name) {
   return content;
 }
 
+namespace {
+
+PosixFiles::Signature signatureOf(const struct stat& info) {
+  return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+          info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+PosixFiles::KnownFile* PosixFiles::knownAsIs(std::string_view name) {
+  KnownFile* file = nullptr;
+  for (KnownFile& known : known_)
+    if (known.name == name) file = &known;
+  if (file == nullptr) return nullptr;
+  struct stat info {};
+  if (::stat(pathOf(name).c_str(), &info) != 0 || signatureOf(info) != file->signature) {
+    forget(name);
+    return nullptr;
+  }
+  return file;
+}
+
+void PosixFiles::remember(std::string_view name, std::string_view content,
+                          const Signature& signature) {
+  forget(name);
+  known_.push_back(KnownFile{std::string(name), std::string(content), signature});
+}
+
+void PosixFiles::forget(std::string_view name) {
+  std::erase_if(known_,
+                [&](const KnownFile& known) { return equalIgnoringCase(known.name, name); });
+}
+
+// A kept file read before, or written here, whose inode, size and times are still the same
+// holds what it held then: a change by anyone, in place or by a new file, moves one of them.
 void PosixFiles::readInto(std::string_view name, std::string& content) {
+  if (const KnownFile* known = knownAsIs(name)) {
+    content.assign(known->content);
+    return;
+  }
   const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(name, "cannot open");
   content.clear();
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0)
-    content.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[8192];
+  const bool stated = ::fstat(fd, &info) == 0;
+  // One byte more than the size: a short read then shows the end, without another call.
+  std::size_t chunk =
+      stated && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 8192;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const std::size_t at = content.size();
+    content.resize(at + chunk);
+    const ssize_t got = ::read(fd, content.data() + at, chunk);
     if (got < 0) {
+      content.resize(at);
       if (errno == EINTR) continue;
       const int saved = errno;
       ::close(fd);
       errno = saved;
       fail(name, "cannot read");
     }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
+    content.resize(at + static_cast<std::size_t>(got));
+    if (got == 0 || (stated && content.size() == static_cast<std::size_t>(info.st_size))) break;
+    chunk = 8192;
   }
   ::close(fd);
+  if (stated && S_ISREG(info.st_mode) && content.size() == static_cast<std::size_t>(info.st_size))
+    remember(name, content, signatureOf(info));
 }
 
 void PosixFiles::replace(std::string_view name, std::string_view content, Durability durability) {
   if (durability == Durability::Working) {
+    forget(name);
     replaceInPlace(name, content);
     return;
   }
@@ -132,10 +180,17 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
     ::unlink(temporary.c_str());
     throw;
   }
-  moveOver(temporary, pathOf(name), name);
+  forget(name);
+  const std::string target = pathOf(name);
+  moveOver(temporary, target, name);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 &&
+      static_cast<std::size_t>(info.st_size) == content.size())
+    remember(name, content, signatureOf(info));
 }
 
 bool PosixFiles::holds(std::string_view name, std::string_view content) {
+  if (const KnownFile* known = knownAsIs(name)) return known->content == content;
   const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
@@ -216,6 +271,7 @@ void PosixFiles::replaceInPlace(std::string_view name, std::string_view content)
 }
 
 void PosixFiles::append(std::string_view name, std::string_view content) {
+  forget(name);
   const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) fail(name, "cannot open for appending");
   writeAll(fd, name, content);
@@ -230,6 +286,7 @@ void PosixFiles::removeIgnoringCase(std::string_view name) {
 }
 
 bool PosixFiles::removeAnyIgnoringCase(std::string_view name) {
+  forget(name);
   bool removed = false;
   forEachEntry(directory_, [&](const std::string& entry) {
     if (!equalIgnoringCase(entry, name)) return;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -33,6 +37,19 @@ class PosixFiles : public Files {
   // The name of the temporary file that a kept replace of `name` writes first.
   static std::string temporaryName(std::string_view name);
 
+  // What tells a file's content from any other it may have had: device, inode, size and the
+  // times of the last change to its data and to the file.
+  struct Signature {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    time_t modifiedSeconds;
+    long modifiedNanoseconds;
+    time_t changedSeconds;
+    long changedNanoseconds;
+    bool operator==(const Signature&) const = default;
+  };
+
  private:
   std::string pathOf(std::string_view name) const;
   void replaceInPlace(std::string_view name, std::string_view content);
@@ -40,9 +57,22 @@ class PosixFiles : public Files {
   // True when the file holds exactly `content`.
   bool holds(std::string_view name, std::string_view content);
 
+  // Files whose content was last read or written whole here, with their signature then: the
+  // program reads its settings at every phase and rewrites them unchanged at many.
+  struct KnownFile {
+    std::string name;
+    std::string content;
+    Signature signature;
+  };
+  // The file's entry while its signature is still the one remembered.
+  KnownFile* knownAsIs(std::string_view name);
+  void remember(std::string_view name, std::string_view content, const Signature& signature);
+  void forget(std::string_view name);
+
   std::string directory_;
   std::string spare_;     // path of the spare temporary file, if there is one
   std::string compared_;  // read buffer of holds()
+  std::vector<KnownFile> known_;
 };
 
 }  // namespace sudoku

@@ -1,5 +1,6 @@
 #include "platform/posix_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,39 @@ TEST(PosixFiles, KeptReplacesWriteOverOneSpareAndSkipWhatIsInPlace) {
   files.flush();
   EXPECT_EQ(dir.list(), (Names{"control.txt", "count.txt", "sud25qz1.txt"}));
   files.replace("count.txt", "8\r\n", Durability::Kept);
+}
+
+// Settings are read at every phase: content read or written here is taken again while the
+// file is unchanged, and read anew after any change made from outside.
+TEST(PosixFiles, AKeptFileChangedFromOutsideIsReadAnew) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  files.replace("control.txt", "settings 1\r\n", Durability::Kept);
+  EXPECT_EQ(files.read("control.txt"), "settings 1\r\n");
+
+  // In place, the same size; the times of the change told apart from the program's write.
+  {
+    std::FILE* file = std::fopen(dir.pathOf("control.txt").c_str(), "r+");
+    ASSERT_NE(file, nullptr);
+    std::fputs("settings 2\r\n", file);
+    std::fclose(file);
+    const timespec times[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.pathOf("control.txt").c_str(), times, 0), 0);
+  }
+  EXPECT_EQ(files.read("control.txt"), "settings 2\r\n");
+  // A new file in its place.
+  dir.write("control.txt", "settings 3\r\n");
+  EXPECT_EQ(files.read("control.txt"), "settings 3\r\n");
+  // Written back as the program last wrote it: the file holds other content, so it is written.
+  files.replace("control.txt", "settings 1\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("control.txt"), "settings 1\r\n");
+  // A file removed and appended to is read from the disk.
+  files.removeIgnoringCase("CONTROL.TXT");
+  EXPECT_THROW(files.read("control.txt"), FatalError);
+  files.append("control.txt", "settings 4\r\n");
+  EXPECT_EQ(files.read("control.txt"), "settings 4\r\n");
+  files.append("control.txt", "more\r\n");
+  EXPECT_EQ(files.read("control.txt"), "settings 4\r\nmore\r\n");
 }
 
 TEST(PosixFiles, FailuresNameTheFile) {
