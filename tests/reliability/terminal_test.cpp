@@ -128,7 +128,7 @@ void resize(const PseudoTerminal& tty, int rows, int columns) {
   ASSERT_EQ(::ioctl(tty.master, TIOCSWINSZ, &size), 0);
 }
 
-// A batch long enough to be caught running: a few hundred puzzles last many frames.
+// A batch long enough to be caught running: a thousand puzzles last many frames.
 Control batchOf(const char* runTotal) {
   Control control;
   control.runTotal = runTotal;
@@ -152,7 +152,7 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const Control control = batchOf(" 200 ");
+    const Control control = batchOf(" 1000 ");
     dir.write("control.txt", control.text());
     PseudoTerminal tty;
     const termios before = tty.settings();
@@ -192,7 +192,7 @@ TEST(TerminalSignals, AStopGivesTheTerminalBackAndTheResumeTakesItAgain) {
   for (const bool stops : {true, false}) {
     SCOPED_TRACE(stops ? "a job that stops" : "a stop the system drops");
     TempDir dir;
-    dir.write("control.txt", batchOf(" 400 ").text());
+    dir.write("control.txt", batchOf(" 5000 ").text());
     PseudoTerminal tty;
     ChildProgram program(dir.path(), testing::onTerminal(!stops), &tty);
     ASSERT_TRUE(program.outputShows(kRunning));
@@ -275,9 +275,7 @@ TEST(TerminalSize, ASmallTerminalShowsTheScreenClipped) {
 
 TEST(TerminalSize, AResizeWhileRunningAndWaitingRedrawsAtTheNewSize) {
   TempDir dir;
-  Control control;
-  control.runTotal = " 200 ";
-  control.printMode = " 0 ";
+  Control control = batchOf(" 1000 ");
   dir.write("control.txt", control.text());
   PseudoTerminal tty;
   resize(tty, 25, 80);
