@@ -51,7 +51,6 @@ void SystemPlatform::finish() {
   std::exception_ptr failed;
   try {
     workingFiles_.flush();
-    files_.flush();
   } catch (...) {
     failed = std::current_exception();
   }

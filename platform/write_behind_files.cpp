@@ -68,6 +68,11 @@ void WriteBehindFiles::removeIgnoringCase(std::string_view name) {
 }
 
 void WriteBehindFiles::flush() {
+  writeHeld();
+  disk_.flush();  // at a wait or a stop, nothing but the program's files is left
+}
+
+void WriteBehindFiles::writeHeld() {
   for (HeldFile& file : held_) {
     if (!file.changed) continue;
     disk_.replace(file.name, file.content, Durability::Working);
@@ -77,7 +82,7 @@ void WriteBehindFiles::flush() {
 }
 
 void WriteBehindFiles::writeWhenDue() {
-  if (clock_.seconds() - lastWrite_ >= kWriteInterval) flush();
+  if (clock_.seconds() - lastWrite_ >= kWriteInterval) writeHeld();
 }
 
 }  // namespace sudoku

@@ -46,7 +46,8 @@ class WriteBehindFiles : public Files {
   // Drops the held files of that name and deletes those on the disk; FatalError only when
   // neither had one.
   void removeIgnoringCase(std::string_view name) override;
-  // Writes every held file changed since it last reached the disk.
+  // Writes every held file changed since it last reached the disk, and lets the disk drop
+  // what it keeps for the next write.
   void flush() override;
 
  private:
@@ -57,6 +58,8 @@ class WriteBehindFiles : public Files {
   };
 
   HeldFile* find(std::string_view name);
+  // Writes every held file changed since it last reached the disk.
+  void writeHeld();
   // Writes the changed files when the last write to the disk is kWriteInterval old.
   void writeWhenDue();
 

@@ -47,6 +47,18 @@ TEST(WriteBehindFiles, ReadsSeeTheLatestWriteAndTheDiskCatchesUpAtAFlush) {
   EXPECT_EQ(run.dir.read("savthis.txt"), "edited by hand\r\n");
 }
 
+// A wait for a key or a stop leaves nothing in the directory but the program's own files.
+TEST(WriteBehindFiles, AFlushRemovesTheSpareTemporaryOfKeptFiles) {
+  WriteBehind run;
+  run.files.replace("control.txt", "1\r\n", Durability::Kept);
+  run.files.replace("control.txt", "2\r\n", Durability::Kept);
+  run.clock.now = 1.0;
+  run.files.replace("qsolv.txt", "grid\r\n", Durability::Working);  // written out when due
+  EXPECT_EQ(run.dir.list().size(), 3u) << "the spare stays between replaces";
+  run.files.flush();
+  EXPECT_EQ(run.dir.list(), (Names{"control.txt", "qsolv.txt"}));
+}
+
 TEST(WriteBehindFiles, AWriteOnceTheIntervalHasPassedWritesEveryChangedFile) {
   WriteBehind run;
   constexpr double kInterval = WriteBehindFiles::kWriteInterval;
