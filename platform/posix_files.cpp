@@ -36,6 +36,18 @@ void closeChecked(int fd, std::string_view name) {
   if (::close(fd) != 0) fail(name, "cannot write");
 }
 
+// Writes the content from the start of the file and cuts what lies beyond it.
+void writeOverAndClose(int fd, std::string_view name, std::string_view content) {
+  writeAll(fd, name, content);
+  if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    fail(name, "cannot write");
+  }
+  closeChecked(fd, name);
+}
+
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -168,14 +180,7 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fail(name, "cannot create");
   try {
-    writeAll(fd, name, content);
-    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(name, "cannot write");
-    }
-    closeChecked(fd, name);
+    writeOverAndClose(fd, name, content);
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
@@ -255,14 +260,7 @@ void PosixFiles::replaceInPlace(std::string_view name, std::string_view content)
   }
   if (fd < 0) fail(name, "cannot create");
   try {
-    writeAll(fd, name, content);
-    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      fail(name, "cannot write");
-    }
-    closeChecked(fd, name);
+    writeOverAndClose(fd, name, content);
   } catch (...) {
     // A file that this write brought into being is not left behind half written.
     if (created) ::unlink(path.c_str());
