@@ -123,9 +123,10 @@ void PosixFiles::remember(std::string_view name, std::string_view content,
   known_.push_back(KnownFile{std::string(name), std::string(content), signature});
 }
 
-void PosixFiles::forget(std::string_view name) {
-  std::erase_if(known_,
-                [&](const KnownFile& known) { return equalIgnoringCase(known.name, name); });
+bool PosixFiles::forget(std::string_view name) {
+  return std::erase_if(known_, [&](const KnownFile& known) {
+           return equalIgnoringCase(known.name, name);
+         }) != 0;
 }
 
 // A kept file read before, or written here, whose inode, size and times are still the same
@@ -185,11 +186,13 @@ void PosixFiles::replace(std::string_view name, std::string_view content, Durabi
     ::unlink(temporary.c_str());
     throw;
   }
-  forget(name);
+  // Only files that are read come to be known: the per-puzzle files, written once each and
+  // never read, would make the list grow with the batch.
+  const bool known = forget(name);
   const std::string target = pathOf(name);
   moveOver(temporary, target, name);
   struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 &&
+  if (known && ::stat(target.c_str(), &info) == 0 &&
       static_cast<std::size_t>(info.st_size) == content.size())
     remember(name, content, signatureOf(info));
 }

@@ -67,7 +67,8 @@ class PosixFiles : public Files {
   // The file's entry while its signature is still the one remembered.
   KnownFile* knownAsIs(std::string_view name);
   void remember(std::string_view name, std::string_view content, const Signature& signature);
-  void forget(std::string_view name);
+  // True when the file was known.
+  bool forget(std::string_view name);
 
   std::string directory_;
   std::string spare_;     // path of the spare temporary file, if there is one
