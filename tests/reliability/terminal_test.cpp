@@ -171,9 +171,9 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
     EXPECT_EQ(joined(screen.faults()), "");
     EXPECT_TRUE(screen.cursorShown());
     int lastText = 25;
-    while (lastText > 1 && screen.row(lastText).empty()) --lastText;
+    while (lastText > 0 && screen.row(lastText).empty()) --lastText;
     // A signal during a frame can leave part of the old frame below the new text: the cursor
-    // goes below both.
+    // goes below both. On a screen just cleared it goes to the top.
     EXPECT_GE(screen.cursorRow(), std::min(lastText + 1, 25)) << "the cursor is not below the text";
 
     // Whole files, and the next start finishes the batch.
@@ -203,7 +203,10 @@ TEST(TerminalSignals, AStopGivesTheTerminalBackAndTheResumeTakesItAgain) {
       ASSERT_TRUE(WIFSTOPPED(status));
       tty.readRest();
       EXPECT_TRUE(testing::isCooked(tty.settings()));
-      EXPECT_TRUE(tty.shown.ends_with("\r\n\x1b[?25h")) << "the cursor is not shown below the text";
+      // Below the text, or at the top of a screen that the last frame had just cleared.
+      EXPECT_TRUE(tty.shown.ends_with("\r\n\x1b[?25h") ||
+                  tty.shown.ends_with("\x1b[2J\x18\x1b[H\x1b[?25h"))
+          << "the cursor is not shown below the text";
       ASSERT_EQ(::kill(program.pid(), SIGCONT), 0);
     }
     const std::size_t resumed = tty.shown.size();
