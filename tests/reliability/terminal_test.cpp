@@ -128,10 +128,17 @@ void resize(const PseudoTerminal& tty, int rows, int columns) {
   ASSERT_EQ(::ioctl(tty.master, TIOCSWINSZ, &size), 0);
 }
 
-// A batch long enough to be caught running: a thousand puzzles last many frames.
-Control batchOf(const char* runTotal) {
+// A batch long enough to be caught running, many frames long: a thousand puzzles take about
+// a second, and a build with sanitizers is some fifty times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kBuildSlowdown = 50;
+#else
+constexpr int kBuildSlowdown = 1;
+#endif
+
+Control batchOf(int puzzles) {
   Control control;
-  control.runTotal = runTotal;
+  control.runTotal = " " + std::to_string(puzzles / kBuildSlowdown) + " ";
   control.printMode = " 0 ";
   return control;
 }
@@ -152,7 +159,7 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir dir;
-    const Control control = batchOf(" 1000 ");
+    const Control control = batchOf(1000);
     dir.write("control.txt", control.text());
     PseudoTerminal tty;
     const termios before = tty.settings();
@@ -192,7 +199,7 @@ TEST(TerminalSignals, AStopGivesTheTerminalBackAndTheResumeTakesItAgain) {
   for (const bool stops : {true, false}) {
     SCOPED_TRACE(stops ? "a job that stops" : "a stop the system drops");
     TempDir dir;
-    dir.write("control.txt", batchOf(" 5000 ").text());
+    dir.write("control.txt", batchOf(5000).text());
     PseudoTerminal tty;
     ChildProgram program(dir.path(), testing::onTerminal(!stops), &tty);
     ASSERT_TRUE(program.outputShows(kRunning));
@@ -278,7 +285,7 @@ TEST(TerminalSize, ASmallTerminalShowsTheScreenClipped) {
 
 TEST(TerminalSize, AResizeWhileRunningAndWaitingRedrawsAtTheNewSize) {
   TempDir dir;
-  Control control = batchOf(" 1000 ");
+  Control control = batchOf(1000);
   dir.write("control.txt", control.text());
   PseudoTerminal tty;
   resize(tty, 25, 80);
