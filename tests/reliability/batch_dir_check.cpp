@@ -162,8 +162,13 @@ class Checker {
     const bool onTheWay = runNumberBefore_ == 0
                               ? runNumber_ == 0
                               : advanced == collected || advanced == collected + 1;
+    // A batch that ended starts again at 1 at its next start, and counts on from there.
+    const int advancedFromOne = static_cast<int>(runNumber_ - 1);
+    const bool anewAfterTheEnd =
+        runNumber_ >= 1 && (advancedFromOne == collected || advancedFromOne == collected + 1);
     const bool inRange = runNumber_ == 1 || (runNumberBefore_ == 0 && runNumber_ == 0) ||
-                         (runNumber_ >= runNumberBefore_ && runNumber_ <= runTotal_ + 1);
+                         (runNumber_ >= runNumberBefore_ && runNumber_ <= runTotal_ + 1) ||
+                         anewAfterTheEnd;
     if (expected_.finished ? !atTheEnd : expected_.sameRun ? !(atTheEnd || onTheWay) : !inRange)
       fault("control.txt", "runNumber [" + runNumberLine + "] does not fit " +
                                std::to_string(collected) + " puzzles collected");
