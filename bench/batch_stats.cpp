@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/program.hpp"
+#include "app/program.hpp"
 #include "platform/fatal_error.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/screen.hpp"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "driver/number_format.hpp"
+#include "formats/number_format.hpp"
 #include "platform/screen.hpp"
 #include "platform/terminal.hpp"
 #include "platform/throttled_keyboard.hpp"

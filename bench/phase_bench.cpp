@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/program.hpp"
 #include "bench/bench_puzzles.hpp"
-#include "driver/grid_file.hpp"
-#include "driver/program.hpp"
+#include "formats/grid_file.hpp"
 #include "optimize/completion.hpp"
 #include "optimize/optimization.hpp"
 #include "platform/screen.hpp"
 #include "reduce/reduction.hpp"
+#include "scramble/scramble.hpp"
 #include "support/fakes.hpp"
 #include "support/memory_files.hpp"
 
@@ -27,7 +28,8 @@ constexpr int kTargetGivens = 34;
 
 std::string controlText() {
   std::string text;
-  for (const char* value : {"sud", " 1000000 ", " 1 ", " 25 ", " 34 ", "sud", " 0 ", " 1000 ", " 0 "})
+  for (const char* value :
+       {"sud", " 1000000 ", " 1 ", " 25 ", " 34 ", "sud", " 0 ", " 1000 ", " 0 "})
     text += std::string(value) + "\r\nnote\r\n";
   return text;
 }
@@ -88,7 +90,7 @@ void BM_ReductionStep(benchmark::State& state) {
   auto showProgress = [&] { showReductionProgress(batch.console, phase); };
   std::int64_t solved = 0;
   for (auto _ : state) {
-    batch.files.replace(kWorkingFile, puzzleFile, Durability::Working);
+    batch.files.replace(kTrialFile, puzzleFile, Durability::Working);
     resetPassCount(solver->state);
     if (reductionStep(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
       afterSolved(batch.platform, *solver, phase);

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/control_file.hpp"
-#include "memory_files.hpp"
+#include "formats/control_file.hpp"
+#include "support/memory_files.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  sudoku::fuzz::MemoryFiles files;
+  sudoku::testing::MemoryFiles files;
   files.replace(sudoku::kControlFile, std::string(reinterpret_cast<const char*>(data), size),
                 sudoku::Durability::Kept);
   sudoku::ControlSettings settings;

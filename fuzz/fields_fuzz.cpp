@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/fields.hpp"
+#include "formats/fields.hpp"
 #include "platform/fatal_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/grid_file.hpp"
-#include "memory_files.hpp"
+#include "formats/grid_file.hpp"
+#include "support/memory_files.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  sudoku::fuzz::MemoryFiles files;
+  sudoku::testing::MemoryFiles files;
   const std::string text(reinterpret_cast<const char*>(data), size);
   files.replace("best.txt", text, sudoku::Durability::Working);
   sudoku::Grid grid{};

@@ -3,14 +3,11 @@
 // The end of phase C: the finished puzzle is judged, recorded and tallied, and the batch goes on
 // or ends.
 
-#include "driver/control_file.hpp"
-#include "driver/program.hpp"
+#include "formats/control_file.hpp"
+#include "phase/phase.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
-
-inline constexpr const char* kCollectionFile = "verzam.txt";
-inline constexpr const char* kFinalFile = "final.txt";
 
 // Judges the puzzle in best.txt, whose givens the last load counted, with the tallies as the
 // start of phase C left them.

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "driver/control_file.hpp"
-#include "driver/program.hpp"
+#include "formats/control_file.hpp"
+#include "formats/file_names.hpp"
 #include "optimize/completion.hpp"
 
 namespace sudoku {

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "driver/grid_file.hpp"
-#include "driver/number_format.hpp"
+#include "formats/grid_file.hpp"
+#include "formats/number_format.hpp"
+#include "phase/phase.hpp"
+#include "phase/solve_log.hpp"
 #include "platform/platform.hpp"
-#include "reduce/solve_log.hpp"
 #include "solver/solver.hpp"
 
 namespace sudoku {
 
-inline constexpr const char* kSavedBestFile = "savbest.txt";
 inline constexpr int kOptimizationPassLimit = 20;
 inline constexpr int kSweepEnd = 10;  // a sweep row or column past the grid
 
@@ -30,6 +30,10 @@ struct OptimizationState {
   // the reload, and nothing else writes to the console in between: once is enough.
   bool progressShown = false;
 };
+
+// Phase C: the sweep over best.txt, then the completion and, after the last puzzle, the end of
+// the batch.
+Phase runOptimization(Platform& platform);
 
 // Writes the row-5 line; the solve's progress hook.
 void showOptimizationProgress(Console& console, OptimizationState& state);

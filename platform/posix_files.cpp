@@ -21,7 +21,8 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".sudoku-tmp.";
 
 [[noreturn]] void fail(std::string_view name, std::string_view what) {
-  throw FatalError(std::string(name), std::string(what) + ": " + std::strerror(errno));
+  const int error = errno;
+  throw FatalError(std::string(name), std::string(what) + ": " + std::strerror(error), error);
 }
 
 void writeAll(int fd, std::string_view name, std::string_view content) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -180,11 +179,6 @@ void handleUnlessIgnored(int signal, void (*handler)(int), int flags) {
 
 void FdSink::put(std::string_view bytes) {
   writeFully(fd_, bytes);
-}
-
-double SteadyClock::seconds() {
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration<double>(since).count();
 }
 
 TerminalSize queryTerminalSize(int fd) {

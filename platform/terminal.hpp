@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/monotonic_clock.hpp"
 #include "platform/platform.hpp"
 #include "platform/screen.hpp"
 
@@ -33,18 +34,6 @@ class FdSink : public ByteSink {
 
  private:
   int fd_;
-};
-
-// Seconds from an arbitrary start that never goes back; only the frame throttle reads it.
-class MonotonicClock {
- public:
-  virtual ~MonotonicClock() = default;
-  virtual double seconds() = 0;
-};
-
-class SteadyClock : public MonotonicClock {
- public:
-  double seconds() override;
 };
 
 struct TerminalSize {

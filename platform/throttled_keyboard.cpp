@@ -1,14 +1,6 @@
 #include "platform/throttled_keyboard.hpp"
 
-#include <ctime>
-
 namespace sudoku {
-
-double CoarseClock::seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::optional<char> ThrottledKeyboard::takeKept() {
   if (next_ == end_) return std::nullopt;

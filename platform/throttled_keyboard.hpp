@@ -4,17 +4,10 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/monotonic_clock.hpp"
 #include "platform/platform.hpp"
-#include "platform/terminal.hpp"
 
 namespace sudoku {
-
-// Monotonic seconds at the resolution of the system tick (a few milliseconds), read without
-// going to the hardware clock: cheap enough for a check at every console write or key poll.
-class CoarseClock : public MonotonicClock {
- public:
-  double seconds() override;
-};
 
 // A keyboard asked at most once every kAskInterval: a poll in between costs no system call and
 // finds no key, unless the last ask found more keys than one, which it keeps and hands out one

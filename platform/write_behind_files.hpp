@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/monotonic_clock.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_files.hpp"
-#include "platform/terminal.hpp"
 
 namespace sudoku {
 

@@ -1,19 +1,17 @@
+#include "print/collection_print.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/fields.hpp"
-#include "driver/program.hpp"
+#include "formats/collection_file.hpp"
+#include "formats/fields.hpp"
+#include "formats/file_names.hpp"
 
 namespace sudoku {
 namespace {
 
-constexpr const char* kCollectionFile = "verzam.txt";
-constexpr const char* kPrintFile = "zamprint.txt";
-
-// Entries 1 to 3 are the credit line and two empty lines, whatever they end with.
-constexpr std::size_t kFirstPuzzleEntry = 4;
 constexpr std::size_t kCellCount = 81;
 constexpr std::size_t kRuleLength = 64;
 
@@ -82,9 +80,9 @@ Phase printCollection(Platform& platform) {
   platform.console.clear();
   std::string print;
   int gridCount = 0;
-  for (std::size_t m = kFirstPuzzleEntry; m <= collectionLines.size(); ++m) {
+  for (std::size_t m = kCollectionHeaderLines + 1; m <= collectionLines.size(); ++m) {
     const std::string& line = collectionLines[m - 1];
-    if (line.empty() || line.back() != 's') continue;  // only puzzle lines end in "s"
+    if (!isPuzzleLine(line)) continue;
     writeLine(platform.console, line);
     layOutPuzzle(print, line, gridCount);
   }

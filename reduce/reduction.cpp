@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/control_file.hpp"
-#include "scramble/scramble.hpp"
+#include "formats/control_file.hpp"
+#include "formats/file_names.hpp"
 
 namespace sudoku {
 namespace {
@@ -44,11 +44,11 @@ void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state
 }
 
 void writeWorkingFile(Files& files, ReductionState& state) {
-  writeGridFileWithTrailer(state.buffers, files, kWorkingFile, state.step.grid);
+  writeGridFileWithTrailer(state.buffers, files, kTrialFile, state.step.grid);
 }
 
 void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& state) {
-  appendSolveLog(platform, state.log, kWorkingFile, solver, state.step, CreditLayout::TwoLines);
+  appendSolveLog(platform, state.log, kTrialFile, solver, state.step, CreditLayout::TwoLines);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void showReductionProgress(Console& console, ReductionState& state) {
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
                            ProgressHook showProgress) {
   // One read serves the copy to savthis.txt and the load: nothing writes qsolv.txt between.
-  const Grid grid = readGridHead(state.buffers, platform.files, kWorkingFile);
+  const Grid grid = readGridHead(state.buffers, platform.files, kTrialFile);
   platform.files.replace(kSavedStepFile, state.buffers.lines, Durability::Working);
   loadWorkingPuzzle(platform, solver, state, grid);
   removeRandomCell(platform.random, solver, state.step.grid);
@@ -164,7 +164,7 @@ Phase runReduction(Platform& platform) {
   auto showProgress = [&] { showReductionProgress(platform.console, state); };
   for (;;) {
     // Every trial starts again from the full grid.
-    copyGridLines(state.buffers, platform.files, kOrigineFile, kWorkingFile, Durability::Working);
+    copyGridLines(state.buffers, platform.files, kOrigineFile, kTrialFile, Durability::Working);
     while (reductionStep(platform, *solver, state, showProgress) == SolveOutcome::Solved)
       afterSolved(platform, *solver, state);
     if (const std::optional<Phase> next = afterFailed(platform, *solver, state)) return *next;

@@ -5,17 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "driver/grid_file.hpp"
-#include "driver/number_format.hpp"
-#include "driver/program.hpp"
+#include "formats/grid_file.hpp"
+#include "formats/number_format.hpp"
+#include "phase/phase.hpp"
+#include "phase/solve_log.hpp"
 #include "platform/platform.hpp"
-#include "reduce/solve_log.hpp"
 #include "solver/solver.hpp"
 
 namespace sudoku {
 
-inline constexpr const char* kWorkingFile = "qsolv.txt";
-inline constexpr const char* kSavedStepFile = "savthis.txt";
 inline constexpr int kReductionPassLimit = 100;
 inline constexpr int kTrialLimit = 20;
 
@@ -54,6 +52,10 @@ struct ReductionState {
   SolveLogText log;
   ProgressRows progress;
 };
+
+// Phase B: trials until one reaches targetGivens (on to phase C) or more than kTrialLimit fail
+// (back to phase A).
+Phase runReduction(Platform& platform);
 
 // Redraws the progress screen; the solve's progress hook.
 void showReductionProgress(Console& console, ReductionState& state);

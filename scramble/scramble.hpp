@@ -1,13 +1,15 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "driver/grid.hpp"
+#include "formats/file_names.hpp"
+#include "grid/grid.hpp"
+#include "phase/phase.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
-
-inline constexpr const char* kOrigineFile = "origine.txt";
 
 inline constexpr int kSolutionCount = 102;
 inline constexpr int kPickableSolutions = 100;
@@ -27,5 +29,16 @@ void pickSolution(Platform& platform, float runNumber);
 // Reads origine.txt, scrambles it into another valid solution, writes it back and shows the
 // two lines of phase A.
 void scrambleGrid(Platform& platform, float runNumber);
+
+// Phase A: picks (in a batch) and scrambles the solution of the next puzzle into origine.txt.
+Phase runCycleStart(Platform& platform);
+
+// Why a source grid can never become a puzzle, if it cannot: a digit repeated in a row, column or
+// box, or empty cells that logic alone cannot fill.
+std::optional<std::string> findSolutionFault(const Grid& grid);
+
+// The source grid of single-puzzle mode: FatalError naming origine.txt when it can never become a
+// puzzle, for every cycle would fail and start over, forever.
+void checkSourceGrid(Files& files);
 
 }  // namespace sudoku

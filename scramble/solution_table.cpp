@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "driver/grid_file.hpp"
+#include "formats/grid_file.hpp"
 #include "scramble/scramble.hpp"
 
 namespace sudoku {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "driver/grid_file.hpp"
+#include "formats/grid_file.hpp"
 #include "scramble/scramble.hpp"
 
 namespace sudoku {

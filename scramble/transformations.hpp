@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/grid.hpp"
+#include "grid/grid.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {

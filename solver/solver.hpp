@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/grid.hpp"
+#include "grid/grid.hpp"
 
 namespace sudoku {
 

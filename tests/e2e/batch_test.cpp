@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/control_file.hpp"
-#include "driver/grid_file.hpp"
-#include "driver/program.hpp"
-#include "support/control_text.hpp"
+#include "app/program.hpp"
+#include "formats/control_file.hpp"
+#include "formats/grid_file.hpp"
 #include "support/fakes.hpp"
+#include "support/file_texts.hpp"
 
 namespace sudoku {
 namespace {

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <string>
 
-#include "support/control_text.hpp"
 #include "support/fakes.hpp"
+#include "support/file_texts.hpp"
 
 namespace sudoku {
 namespace {

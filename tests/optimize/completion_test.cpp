@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reduce/phase_fixtures.hpp"
 #include "support/fakes.hpp"
+#include "support/phase_fixtures.hpp"
 
 namespace sudoku {
 namespace {

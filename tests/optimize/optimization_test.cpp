@@ -1,6 +1,8 @@
 // Phase C driven through runOptimization with scripted clock and keys; files in a temporary
 // directory.
 
+#include "optimize/optimization.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/program.hpp"
-#include "reduce/phase_fixtures.hpp"
+#include "phase/phase.hpp"
 #include "support/fakes.hpp"
+#include "support/phase_fixtures.hpp"
 
 namespace sudoku {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/screen.hpp"
 #include "platform/terminal.hpp"
-#include "pseudo_terminal.hpp"
 #include "support/fakes.hpp"
+#include "support/pseudo_terminal.hpp"
 
 namespace sudoku {
 namespace {

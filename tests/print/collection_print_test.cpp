@@ -1,3 +1,5 @@
+#include "print/collection_print.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/program.hpp"
 #include "platform/fatal_error.hpp"
 #include "support/fakes.hpp"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.hpp"
+#include "phase/phase.hpp"
 #include "platform/screen.hpp"
-#include "reduce/phase_fixtures.hpp"
 #include "support/fakes.hpp"
+#include "support/phase_fixtures.hpp"
 
 namespace sudoku {
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/child_process.hpp"
 #include "reliability/batch_dir_check.hpp"
-#include "support/control_text.hpp"
+#include "support/child_process.hpp"
+#include "support/file_texts.hpp"
 
 namespace sudoku {
 namespace {

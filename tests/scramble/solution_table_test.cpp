@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "grid_checks.hpp"
 #include "scramble/scramble.hpp"
 #include "support/fakes.hpp"
+#include "support/grid_checks.hpp"
 
 namespace sudoku {
 namespace {

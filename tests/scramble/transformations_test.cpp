@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "driver/file_fixture.hpp"
-#include "grid_checks.hpp"
 #include "platform/fatal_error.hpp"
 #include "scramble/scramble.hpp"
 #include "support/fakes.hpp"
+#include "support/file_fixture.hpp"
+#include "support/grid_checks.hpp"
 
 namespace sudoku {
 namespace {

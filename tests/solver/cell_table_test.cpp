@@ -5,9 +5,9 @@
 #include <cstring>
 #include <random>
 
-#include "scramble/grid_checks.hpp"
 #include "solver/literal_solver.hpp"
 #include "solver/solver_fixtures.hpp"
+#include "support/grid_checks.hpp"
 
 namespace sudoku::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "scramble/grid_checks.hpp"
 #include "solver/literal_solver.hpp"
 #include "solver/solver_fixtures.hpp"
+#include "support/grid_checks.hpp"
 
 namespace sudoku::testing {
 namespace {

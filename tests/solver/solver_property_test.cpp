@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scramble/grid_checks.hpp"
 #include "solver/literal_solver.hpp"
 #include "solver/solver_fixtures.hpp"
+#include "support/grid_checks.hpp"
 
 namespace sudoku::testing {
 namespace {

@@ -11,7 +11,7 @@ namespace sudoku::testing {
 namespace {
 
 [[noreturn]] void fail(std::string_view name, std::string_view what, int error) {
-  throw FatalError(std::string(name), std::string(what) + ": " + std::strerror(error));
+  throw FatalError(std::string(name), std::string(what) + ": " + std::strerror(error), error);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "app/program.hpp"
+
+#include <string>
+
+#include "formats/collection_file.hpp"
+#include "formats/control_file.hpp"
+#include "formats/file_names.hpp"
+#include "optimize/optimization.hpp"
+#include "phase/phase.hpp"
+#include "platform/fatal_error.hpp"
+#include "print/collection_print.hpp"
+#include "reduce/reduction.hpp"
+#include "scramble/scramble.hpp"
+
+namespace sudoku {
+namespace {
+
+// Per-puzzle file names are built from filePrefix, so it must name a file here and nowhere else.
+void checkFilePrefix(const ControlSettings& settings) {
+  if (settings.filePrefix.find('/') != std::string::npos ||
+      settings.filePrefix.find('\0') != std::string::npos) {
+    throw FatalError(kControlFile,
+                     "the file prefix on line 1 must not contain \"/\" or a NUL character");
+  }
+}
+
+// A puzzle that logic alone solves has one solution, and no sudoku with fewer givens has.
+constexpr float kFewestSolvableGivens = 17;
+
+// Below that no trial reaches its target, or no puzzle is kept: the batch would never end.
+void checkReachable(const ControlSettings& settings) {
+  auto refuse = [](const char* field, const char* consequence) {
+    throw FatalError(kControlFile, std::string(field) +
+                                       " is below 17, the fewest givens a puzzle solved by logic "
+                                       "alone can have, so " +
+                                       consequence);
+  };
+  if (settings.targetGivens < kFewestSolvableGivens)
+    refuse("targetGivens (line 9)", "no reduction could ever reach it");
+  if (settings.runNumber != 0 && roundedMaxGivens(settings.maxGivens) < kFewestSolvableGivens)
+    refuse("maxGivens (line 7)", "every puzzle would be thrown away");
+}
+
+}  // namespace
+
+void startUp(Platform& platform) {
+  // Settings are read and checked first, so a start that cannot run changes no file.
+  ControlSettings settings = readControlSettings(platform.files);
+  checkFilePrefix(settings);
+  if (settings.filePrefix == "j") {
+    settings.runTotal = 4;
+    settings.runNumber = 1;
+  }
+  checkReachable(settings);
+  if (settings.runNumber == 0) checkSourceGrid(platform.files);
+
+  platform.files.replace(kCollectionFile, collectionHeader(), Durability::Kept);
+  std::string zeros;  // a fresh count.txt: every tally 0, written as a bare "0"
+  for (std::size_t line = 0; line < kTallyCount; ++line) zeros += "0\r\n";
+  platform.files.replace(kCountFile, zeros, Durability::Kept);
+  writeControlSettings(platform.files, settings);
+}
+
+int runProgram(Platform& platform) {
+  startUp(platform);
+  Phase phase = Phase::CycleStart;
+  while (phase != Phase::Stop) {
+    switch (phase) {
+      case Phase::CycleStart:
+        phase = runCycleStart(platform);
+        break;
+      case Phase::Reduction:
+        phase = runReduction(platform);
+        break;
+      case Phase::Optimization:
+        phase = runOptimization(platform);
+        break;
+      case Phase::Print:
+        phase = printCollection(platform);
+        break;
+      case Phase::Stop:
+        break;
+    }
+  }
+  platform.console.flush();
+  return 0;
+}
+
+}  // namespace sudoku

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "formats/file_names.hpp"
+#include "platform/platform.hpp"
+
+namespace sudoku {
+
+// The 18 lines of control.txt: nine values, each followed by a note carried through unchanged.
+// Numbers are single precision, as the file has always held them.
+struct ControlSettings {
+  std::string filePrefix;
+  float runTotal = 0;
+  float runNumber = 0;
+  float maxGivens = 0;
+  float targetGivens = 0;
+  std::string sourcePrefix;
+  float sourceCount = 0;
+  float printMode = 0;
+  float puzzleFileMode = 0;
+  std::array<std::string, 9> notes;  // the note after each value line, in file order
+};
+
+ControlSettings readControlSettings(Files& files);
+void writeControlSettings(Files& files, const ControlSettings& settings);
+
+// maxGivens as it goes back to control.txt at a cycle start: a 16-bit whole number, halves
+// rounded to even.
+float roundedMaxGivens(float maxGivens);
+
+// Slot k counts accepted puzzles with 20 + k givens. Slots 0..9 are stored; slot 10 (30 givens)
+// is counted in memory only.
+inline constexpr int kLowestTalliedGivens = 20;
+inline constexpr int kHighestTalliedGivens = 30;
+inline constexpr std::size_t kStoredHistogramSlots = 10;
+using GivensHistogram = std::array<float, kHighestTalliedGivens - kLowestTalliedGivens + 1>;
+
+// count.txt holds the trial counter and the stored slots.
+inline constexpr std::size_t kTallyCount = 1 + kStoredHistogramSlots;
+
+// The 11 numbers of count.txt.
+struct Tallies {
+  float trialCounter = 0;
+  GivensHistogram givensHistogram{};
+};
+
+Tallies readTallies(Files& files);
+// Writes `firstValue` and slots 0..9.
+void writeTallies(Files& files, float firstValue, const GivensHistogram& histogram);
+
+}  // namespace sudoku

@@ -1,0 +1,103 @@
+#include "app/program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/control_file.hpp"
+#include "formats/grid_file.hpp"
+#include "platform/fatal_error.hpp"
+#include "support/fakes.hpp"
+#include "support/file_texts.hpp"
+
+namespace sudoku {
+namespace {
+
+using testing::FakePlatform;
+
+using testing::kSolutionGrid;
+using testing::startControl;
+
+TEST(StartUp, ReplacesCollectionAndTalliesAndRewritesControl) {
+  FakePlatform fake;
+  fake.dir.write("control.txt", startControl("sud", "10", "3"));
+  fake.dir.write("verzam.txt", "old collection\r\n");
+  fake.dir.write("count.txt", "7\r\n1\r\n");
+
+  startUp(fake.platform);
+
+  EXPECT_EQ(fake.dir.read("verzam.txt"), "made by Jostavrin Varnokel\r\n\r\n\r\n");
+  std::string zeros;
+  for (int i = 0; i < 11; ++i) zeros += "0\r\n";
+  EXPECT_EQ(fake.dir.read("count.txt"), zeros);
+  const ControlSettings settings = readControlSettings(fake.files);
+  EXPECT_EQ(settings.runTotal, 10);
+  EXPECT_EQ(settings.runNumber, 3);
+  EXPECT_NE(fake.dir.read("control.txt").find("\r\n 10 \r\n"), std::string::npos);
+}
+
+TEST(StartUp, PrefixJResetsTheBatchOnlyWhenExactlyJ) {
+  struct Case {
+    std::string prefixLine;
+    bool resets;
+  };
+  for (const Case& c : {Case{"j", true}, Case{" j", true}, Case{"J", false}, Case{"j ", false}}) {
+    FakePlatform fake;
+    fake.dir.write("control.txt", startControl(c.prefixLine, "9", "7"));
+    startUp(fake.platform);
+    const ControlSettings settings = readControlSettings(fake.files);
+    EXPECT_EQ(settings.runTotal, c.resets ? 4 : 9) << "[" << c.prefixLine << "]";
+    EXPECT_EQ(settings.runNumber, c.resets ? 1 : 7) << "[" << c.prefixLine << "]";
+  }
+}
+
+TEST(StartUp, AFailedStartChangesNoFile) {
+  struct Case {
+    std::string name;
+    std::string control;  // empty: no control.txt at all
+  };
+  const std::string shortControl = "sud\r\nnote\r\n 10 \r\n";
+  std::string targetTooLow = startControl("sud", "10", "1");
+  targetTooLow.replace(targetTooLow.find("34"), 2, "16.9");
+  // Single-puzzle mode needs its source grid, and no maximum, from the start.
+  for (const Case& c :
+       {Case{"missing", ""}, Case{"too short", shortControl},
+        Case{"prefix with a slash", startControl("../sud", "10", "1")},
+        Case{"target below 17", targetTooLow},
+        Case{"maximum rounding below 17", startControl("sud", "10", "1", "16.5")},
+        Case{"single puzzle without origine.txt", startControl("sud", "1", "0", "0")},
+        Case{"prefix j is a batch, so its maximum counts", startControl("j", "10", "0", "0")}}) {
+    FakePlatform fake;
+    if (!c.control.empty()) fake.dir.write("control.txt", c.control);
+    fake.dir.write("verzam.txt", "kept collection\r\n");
+    fake.dir.write("count.txt", "5\r\n");
+    EXPECT_THROW(startUp(fake.platform), FatalError) << c.name;
+    EXPECT_EQ(fake.dir.read("verzam.txt"), "kept collection\r\n") << c.name;
+    EXPECT_EQ(fake.dir.read("count.txt"), "5\r\n") << c.name;
+    if (!c.control.empty()) {
+      EXPECT_EQ(fake.dir.read("control.txt"), c.control) << c.name;
+    }
+  }
+}
+
+TEST(StartUp, SinglePuzzleModeIgnoresTheMaximum) {
+  FakePlatform fake;
+  fake.dir.write("control.txt", startControl("sud", "1", "0", "0"));
+  fake.dir.write("origine.txt", kSolutionGrid);
+  startUp(fake.platform);
+  EXPECT_EQ(readControlSettings(fake.files).maxGivens, 0);
+}
+
+TEST(StartUp, RefusesAPrefixWithANulCharacter) {
+  FakePlatform fake;
+  fake.dir.write("control.txt", startControl(std::string("a\0b", 3), "10", "1"));
+  try {
+    startUp(fake.platform);
+    FAIL() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.file(), "control.txt");
+  }
+}
+
+}  // namespace
+}  // namespace sudoku

@@ -1,0 +1,108 @@
+#include "formats/control_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fatal_error.hpp"
+#include "support/file_fixture.hpp"
+
+namespace sudoku {
+namespace {
+
+using testing::crlfLines;
+using ControlFileTest = testing::FileTest;
+
+TEST_F(ControlFileTest, ReadsEveryFieldAndWritesItBackInTheConsoleFormat) {
+  dir.write(kControlFile,
+            crlfLines({"puz", "  prefix of the files  ", "4", "how many", "1", "which one", "24.5",
+                       "most givens", "abc", "target", "src", "source prefix", "12345678",
+                       "source count", "1000", "print mode", "0.1", "file mode"}));
+  const ControlSettings settings = readControlSettings(files);
+  EXPECT_EQ(settings.filePrefix, "puz");
+  EXPECT_EQ(settings.runTotal, 4);
+  EXPECT_EQ(settings.runNumber, 1);
+  EXPECT_EQ(settings.maxGivens, 24.5);
+  EXPECT_EQ(settings.targetGivens, 0);  // not a number
+  EXPECT_EQ(settings.sourcePrefix, "src");
+  EXPECT_EQ(settings.sourceCount, 12345678);
+  EXPECT_EQ(settings.printMode, 1000);
+  EXPECT_EQ(settings.puzzleFileMode, 0.1F);
+  EXPECT_EQ(settings.notes[0], "prefix of the files  ");
+  EXPECT_EQ(settings.notes[8], "file mode");
+
+  writeControlSettings(files, settings);
+  EXPECT_EQ(
+      dir.read(kControlFile),
+      crlfLines({"puz", "prefix of the files  ", " 4 ", "how many", " 1 ", "which one", " 24.5 ",
+                 "most givens", " 0 ", "target", "src", "source prefix", " 1.234568E+7 ",
+                 "source count", " 1000 ", "print mode", " .1 ", "file mode"}));
+  ASSERT_EQ(files.replaces.size(), 1U);
+  EXPECT_EQ(files.replaces[0].durability, Durability::Kept);
+}
+
+TEST_F(ControlFileTest, ACommaInANoteShiftsEveryLaterField) {
+  dir.write(kControlFile, crlfLines({"puz", "note,more", "4", "n", "1", "n", "25", "n", "22", "n",
+                                     "src", "n", "0", "n", "0", "n", "0", "n"}));
+  const ControlSettings settings = readControlSettings(files);
+  EXPECT_EQ(settings.notes[0], "note");
+  EXPECT_EQ(settings.runTotal, 0);  // "more"
+  EXPECT_EQ(settings.notes[1], "4");
+  EXPECT_EQ(settings.runNumber, 0);  // "n"
+  EXPECT_EQ(settings.notes[2], "1");
+  EXPECT_EQ(settings.maxGivens, 0);
+  EXPECT_EQ(settings.notes[3], "25");
+}
+
+TEST_F(ControlFileTest, AWordAfterANumberBecomesTheNextField) {
+  dir.write(kControlFile, crlfLines({"puz", "n", "4 puzzles", "n", "1", "n", "25", "n", "22", "n",
+                                     "src", "n", "0", "n", "0", "n", "0", "n"}));
+  const ControlSettings settings = readControlSettings(files);
+  EXPECT_EQ(settings.runTotal, 4);
+  EXPECT_EQ(settings.notes[1], "puzzles");
+  EXPECT_EQ(settings.runNumber, 0);  // "n"
+  EXPECT_EQ(settings.notes[2], "1");
+}
+
+TEST_F(ControlFileTest, FewerThanEighteenFieldsIsFatal) {
+  dir.write(kControlFile, crlfLines({"puz", "n", "4", "n", "1", "n", "25", "n", "22", "n", "src",
+                                     "n", "0", "n", "0", "n", "0"}));
+  try {
+    readControlSettings(files);
+    FAIL() << "seventeen fields read without an error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.file(), kControlFile);
+  }
+}
+
+TEST_F(ControlFileTest, AZeroCounterLeavesTheRestOfCountTxtUnread) {
+  dir.write(kCountFile, crlfLines({"0"}));  // anything read below line 1 would fail
+  Tallies tallies = readTallies(files);
+  EXPECT_EQ(tallies.trialCounter, 0);
+  EXPECT_EQ(tallies.givensHistogram, GivensHistogram{});
+
+  dir.write(kCountFile, crlfLines({" 0 ", " 3 ", " 5 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                                   " 0 ", " 0 "}));
+  tallies = readTallies(files);
+  EXPECT_EQ(tallies.givensHistogram, GivensHistogram{});
+}
+
+TEST_F(ControlFileTest, TalliesRoundTripWithoutSlotTen) {
+  GivensHistogram histogram{};
+  for (std::size_t slot = 0; slot < histogram.size(); ++slot)
+    histogram[slot] = static_cast<float>(slot + 1);
+  writeTallies(files, 7, histogram);
+  EXPECT_EQ(dir.read(kCountFile), crlfLines({" 7 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 6 ", " 7 ",
+                                             " 8 ", " 9 ", " 10 "}));
+  ASSERT_EQ(files.replaces.size(), 1U);
+  EXPECT_EQ(files.replaces[0].durability, Durability::Kept);
+
+  dir.write(kCountFile, dir.read(kCountFile) + crlfLines({" 11 "}));
+  const Tallies tallies = readTallies(files);
+  EXPECT_EQ(tallies.trialCounter, 7);
+  histogram[10] = 0;
+  EXPECT_EQ(tallies.givensHistogram, histogram);
+}
+
+}  // namespace
+}  // namespace sudoku

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "grid/grid.hpp"
+
+namespace sudoku {
+
+// The grid of an 81-character one-line grid of digits.
+inline Grid gridOfLine(std::string_view line) {
+  Grid grid{};
+  for (std::size_t k = 0; k < 81 && k < line.size(); ++k)
+    grid[1 + k / 9][1 + k % 9] = static_cast<std::int16_t>(line[k] - '0');
+  return grid;
+}
+
+// The nine-line form of a one-line grid, each line ending in CR LF.
+inline std::string nineLineForm(std::string_view line) {
+  std::string text;
+  for (std::size_t row = 0; row < 9; ++row) {
+    text += line.substr(9 * row, 9);
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Every row, column and box holds each of the digits 1 to 9 once.
+inline bool isValidSolution(const Grid& grid) {
+  constexpr unsigned kAllDigits = 0x3fe;  // bits 1..9
+  for (int unit = 0; unit < 9; ++unit) {
+    unsigned row = 0, column = 0, box = 0;
+    for (int k = 0; k < 9; ++k) {
+      auto bit = [](int value) { return value >= 1 && value <= 9 ? 1u << value : 0u; };
+      row |= bit(grid[unit + 1][k + 1]);
+      column |= bit(grid[k + 1][unit + 1]);
+      box |= bit(grid[unit / 3 * 3 + k / 3 + 1][unit % 3 * 3 + k % 3 + 1]);
+    }
+    if (row != kAllDigits || column != kAllDigits || box != kAllDigits) return false;
+  }
+  return true;
+}
+
+}  // namespace sudoku

@@ -1,0 +1,44 @@
+#pragma once
+
+// Files for driving phases B and C in a temporary directory.
+
+#include <string>
+#include <vector>
+
+#include "support/file_texts.hpp"
+
+namespace sudoku::testing {
+
+// Lines joined, each ended by CR LF.
+inline std::string linesText(const std::vector<std::string>& lines) {
+  return crlfLines(lines);
+}
+
+inline std::string solutionText() {
+  return kSolutionGrid;
+}
+
+// The lines of a file; a last line without CR LF comes back marked, so that it fails to match.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// A grid line as the console writes its numbers: " 4  6  8 ...", 27 characters.
+inline std::string numberRow(const std::string& row) {
+  std::string text;
+  for (char digit : row) text += std::string(" ") + digit + " ";
+  return text;
+}
+
+}  // namespace sudoku::testing
