@@ -1,12 +1,17 @@
 // sudoku-batch: makes the batch of sudoku puzzles that control.txt in the current directory asks
 // for.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "formats/file_names.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/fatal_error.hpp"
 #include "platform/system_platform.hpp"
 
@@ -26,12 +31,38 @@ void reportFatal(const sudoku::FatalError& error) {
   }
 }
 
-}  // namespace
+// Runs `work` while this process holds the directory's lock; refuses when another holds it.
+template <class Work>
+int withDirectoryLock(Work work) {
+  sudoku::DirectoryLock lock;
+  switch (lock.state()) {
+    case sudoku::LockState::HeldElsewhere:
+      if (lock.holder() > 0) {
+        std::fprintf(stderr,
+                     "sudoku-batch: another sudoku-batch (pid %ld) is running in this directory\n",
+                     static_cast<long>(lock.holder()));
+      } else {
+        std::fprintf(stderr, "sudoku-batch: another sudoku-batch is running in this directory\n");
+      }
+      return 1;
+    case sudoku::LockState::Unavailable:
+      if (lock.problem().empty()) break;
+      std::fprintf(stderr,
+                   "sudoku-batch: warning: %s; a second start in this directory would not be "
+                   "refused\n",
+                   lock.problem().c_str());
+      break;
+    case sudoku::LockState::Held:
+      break;
+  }
+  return work(lock.state() == sudoku::LockState::Held);
+}
 
-int main() {
+int runBatch(bool lockHeld) {
   sudoku::SystemPlatform system;
   try {
-    system.files().removeStaleTemporaries();
+    // Another run's spare could be in use unless this one holds the lock.
+    if (lockHeld) system.files().removeStaleTemporaries();
     const int status = sudoku::runProgram(system.platform());
     system.finish();
     return status;
@@ -45,4 +76,25 @@ int main() {
     std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const sudoku::Command command = sudoku::parseCommandLine(arguments);
+  switch (command.kind) {
+    case sudoku::CommandKind::Help:
+      std::fputs(sudoku::usageText().c_str(), stdout);
+      return 0;
+    case sudoku::CommandKind::Version:
+      std::fputs(sudoku::versionText().c_str(), stdout);
+      return 0;
+    case sudoku::CommandKind::Unknown:
+      std::fputs(sudoku::unknownArgumentText(command.unknownArgument).c_str(), stderr);
+      return 2;
+    case sudoku::CommandKind::Batch:
+      break;
+  }
+  return withDirectoryLock(runBatch);
 }

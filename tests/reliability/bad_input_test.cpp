@@ -36,19 +36,6 @@ void writeUserFiles(const TempDir& dir) {
   dir.write("zamprint.txt", "an earlier print\r\n");
 }
 
-std::map<std::string, std::string> contents(const TempDir& dir) {
-  std::map<std::string, std::string> all;
-  for (const std::string& name : dir.list()) all[name] = dir.read(name);
-  return all;
-}
-
-std::string faultsOf(const TempDir& dir, const BatchDirExpectation& expected) {
-  std::string joined;
-  for (const std::string& fault : testing::batchDirFaults(dir.path(), expected))
-    joined += fault + "\n";
-  return joined;
-}
-
 std::string withoutFinalLineEnd(std::string text) {
   text.resize(text.size() - 2);
   return text;
@@ -131,13 +118,13 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
     writeUserFiles(dir);
     dir.write("control.txt", c.control);
     if (!c.origine.empty()) dir.write("origine.txt", c.origine);
-    const auto before = contents(dir);
+    const auto before = dir.contents();
     const Outcome run = testing::runExecutable(dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("sudoku-batch: " + c.report)) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(contents(dir), before);
+    EXPECT_EQ(dir.contents(), before);
   }
 }
 
@@ -190,7 +177,7 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
     const Outcome run = testing::runExecutable(dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(faultsOf(dir, {c.rewritten.text(), true, true, true}), "");
+    EXPECT_EQ(testing::batchDirFaultText(dir.path(), {c.rewritten.text(), true, true, true}), "");
     EXPECT_EQ(dir.read("mine.txt"), "my own notes\r\n");
   }
 }
@@ -200,7 +187,7 @@ TEST(BadInput, ADirectoryThatCannotBeWrittenIsReportedAndKeepsItsFiles) {
   TempDir dir;
   writeUserFiles(dir);
   dir.write("control.txt", Control{}.text());
-  const auto before = contents(dir);
+  const auto before = dir.contents();
   RunOptions options;
   const bool root = ::geteuid() == 0;
   if (root) {
@@ -225,7 +212,7 @@ TEST(BadInput, ADirectoryThatCannotBeWrittenIsReportedAndKeepsItsFiles) {
   EXPECT_TRUE(run.err == "sudoku-batch: verzam.txt: cannot create: Read-only file system\n" ||
               run.err == "sudoku-batch: verzam.txt: cannot create: Permission denied\n")
       << run.err;
-  EXPECT_EQ(contents(dir), before);
+  EXPECT_EQ(dir.contents(), before);
 }
 
 // A disk that fills up part-way: a small tmpfs in a mount namespace of this test's own, or,
@@ -279,7 +266,7 @@ TEST(BadInput, AFullDiskStopsTheRunWithWholeFilesAndNoTemporaryLeft) {
     const Outcome run = testing::runExecutable(dir.path(), options);
     EXPECT_EQ(dir.read("mine.txt"), "my own notes\r\n");
     if (run.status == 0) {
-      EXPECT_EQ(faultsOf(dir, {control.text(), true, true, true}), "");
+      EXPECT_EQ(testing::batchDirFaultText(dir.path(), {control.text(), true, true, true}), "");
       continue;
     }
     ++filled;
@@ -287,7 +274,8 @@ TEST(BadInput, AFullDiskStopsTheRunWithWholeFilesAndNoTemporaryLeft) {
     EXPECT_TRUE(run.err.starts_with("sudoku-batch: ")) << run.err;
     EXPECT_TRUE(run.err.ends_with(tmpfs ? ": No space left on device\n" : ": File too large\n"))
         << run.err;
-    EXPECT_EQ(faultsOf(dir, {control.text(), true, false, true}), "") << run.err;
+    EXPECT_EQ(testing::batchDirFaultText(dir.path(), {control.text(), true, false, true}), "")
+        << run.err;
   }
   EXPECT_GE(filled, 2) << "the disk never filled up";
 }
@@ -333,12 +321,12 @@ TEST(BadInput, AFileDeletedWhileTheProgramRunsEndsItWithAReport) {
     EXPECT_TRUE(run.err.starts_with(std::string("sudoku-batch: ") + c.file + ": cannot "))
         << run.err;
     if (c.singlePuzzle) {
-      const auto before = contents(dir);
+      const auto before = dir.contents();
       const Outcome again = testing::runExecutable(dir.path());
       EXPECT_EQ(again.err, "sudoku-batch: origine.txt: cannot open: No such file or directory\n");
-      EXPECT_EQ(contents(dir), before);
+      EXPECT_EQ(dir.contents(), before);
     } else {
-      EXPECT_EQ(faultsOf(dir, {control.text(), true, false, true}), "");
+      EXPECT_EQ(testing::batchDirFaultText(dir.path(), {control.text(), true, false, true}), "");
       EXPECT_EQ(testing::runExecutable(dir.path()).status, 0);
     }
   }

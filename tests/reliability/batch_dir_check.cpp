@@ -266,4 +266,10 @@ std::vector<std::string> batchDirFaults(const std::string& dir,
   return Checker(dir, expected).run();
 }
 
+std::string batchDirFaultText(const std::string& dir, const BatchDirExpectation& expected) {
+  std::string joined;
+  for (const std::string& fault : batchDirFaults(dir, expected)) joined += fault + "\n";
+  return joined;
+}
+
 }  // namespace sudoku::testing

@@ -23,4 +23,12 @@ struct BatchDirExpectation {
 std::vector<std::string> batchDirFaults(const std::string& dir,
                                         const BatchDirExpectation& expected);
 
+// The same as one text, a line each, for a test to show.
+std::string batchDirFaultText(const std::string& dir, const BatchDirExpectation& expected);
+
+// The faults of a batch that ran to its end, alone in a fresh directory, from `controlBefore`.
+inline std::string finishedBatchFaults(const std::string& dir, const std::string& controlBefore) {
+  return batchDirFaultText(dir, {controlBefore, true, true, true});
+}
+
 }  // namespace sudoku::testing

@@ -21,14 +21,6 @@ using testing::Output;
 using testing::RunOptions;
 using testing::TempDir;
 
-std::string faultsOf(const TempDir& dir, const Control& control) {
-  std::string joined;
-  for (const std::string& fault :
-       testing::batchDirFaults(dir.path(), {control.text(), true, true, true}))
-    joined += fault + "\n";
-  return joined;
-}
-
 // CPU seconds the process has used so far: fields 14 and 15 of /proc/PID/stat, counted after the
 // command name, which may hold blanks.
 double cpuSeconds(pid_t pid) {
@@ -74,7 +66,7 @@ TEST(Unattended, EveryWaitingPointEndsWhenInputEnds) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.exists("zamprint.txt"), c.printed);
-    EXPECT_EQ(faultsOf(dir, control), "");
+    EXPECT_EQ(testing::finishedBatchFaults(dir.path(), control.text()), "");
   }
 }
 
@@ -136,7 +128,7 @@ TEST(Unattended, AnOutputWithoutReaderStillFinishesTheBatch) {
   options.output = Output::PipeWithoutReader;
   const Outcome run = testing::runExecutable(dir.path(), options);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(faultsOf(dir, control), "");
+  EXPECT_EQ(testing::finishedBatchFaults(dir.path(), control.text()), "");
 }
 
 }  // namespace

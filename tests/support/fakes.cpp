@@ -50,6 +50,12 @@ std::vector<std::string> TempDir::list() const {
   return names;
 }
 
+std::map<std::string, std::string> TempDir::contents() const {
+  std::map<std::string, std::string> all;
+  for (const std::string& name : list()) all[name] = read(name);
+  return all;
+}
+
 double ScriptedClock::timeOfDay() {
   ++reads_;
   if (static_cast<std::size_t>(reads_) <= times_.size())

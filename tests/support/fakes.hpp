@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -31,6 +32,8 @@ class TempDir {
   bool exists(const std::string& name) const;
   // Names of the files in the directory, sorted.
   std::vector<std::string> list() const;
+  // Every file's content by name: a directory to compare before and after a run.
+  std::map<std::string, std::string> contents() const;
 
  private:
   std::string path_;

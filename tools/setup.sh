@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what this repository needs on Debian (12 or later) and is not there yet: the compiler
+# and CMake for the program, cairo for its drawn print sheet, GoogleTest, Google Benchmark and
+# poppler's tools for the tests and benchmarks. Uses apt-get as root, or through sudo; does
+# nothing where everything is installed.
+#
+#   tools/setup.sh
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config         # the program
+  libcairo2-dev fonts-dejavu-core   # zamprint.pdf: cairo and a sans-serif face to draw with
+  libgtest-dev libgmock-dev         # the tests
+  libbenchmark-dev                  # the benchmarks
+  poppler-utils                     # the tests read zamprint.pdf back
+  bsdutils                          # script(1), for the tests on a terminal
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "setup: these Debian packages are missing, and installing them needs root or sudo:" >&2
+  echo "  ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
