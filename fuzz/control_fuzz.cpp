@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/control_file.hpp"
+#include "platform/fatal_error.hpp"
 #include "support/memory_files.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
