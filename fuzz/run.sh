@@ -33,7 +33,7 @@ work=${FUZZ_WORK:-$(mktemp -d)}
 mkdir -p "$work"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. -Itests)
 # The file formats, and the in-memory files of the tests in place of the disk.
-sources=(formats/*.cpp tests/support/memory_files.cpp platform/posix_files.cpp)
+sources=(formats/*.cpp tests/support/memory_files.cpp platform/posix_files.cpp platform/file_streams.cpp)
 
 failed=0
 total=0

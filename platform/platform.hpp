@@ -3,6 +3,9 @@
 // The five services the program needs from the machine. The core reaches the operating system
 // only through these; tests and benchmarks hand in fakes.
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +59,28 @@ class Random {
 // How a replaced file must survive a kill: working files may be torn, kept files never are.
 enum class Durability { Working, Kept };
 
-// Text files in the program's working directory, each read or written whole.
+// A file read from its start a piece at a time, so that a file of any size takes bounded memory.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Appends up to `most` of the next bytes to `into`; false, with nothing appended, at the end.
+  virtual bool readMore(std::string& into, std::size_t most) = 0;
+};
+
+// Hands out `content` a piece at a time, at most `mostPerRead` bytes a read.
+std::unique_ptr<FileReader> contentReader(std::string content, std::size_t mostPerRead = SIZE_MAX);
+
+// A kept file written a piece at a time. The pieces go to a temporary file that takes the
+// file's place only at commit, so a kill leaves the old or the new content, complete; a writer
+// dropped without a commit leaves the file as it was.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void commit() = 0;
+};
+
+// Text files in the program's working directory, each read or written whole, or streamed.
 class Files {
  public:
   virtual ~Files() = default;
@@ -81,6 +105,13 @@ class Files {
   // Brings the disk up to date where writes are held back; called before a wait for a key and
   // before a stop.
   virtual void flush() {}
+
+  // The file read a piece at a time; FatalError when it cannot be opened. Here it is read whole
+  // at the open and handed out from memory.
+  virtual std::unique_ptr<FileReader> openReader(std::string_view name);
+  // A kept file written a piece at a time, or nothing written where a FatalError ends it. Here
+  // the pieces are gathered in memory and the commit is one kept replace.
+  virtual std::unique_ptr<FileWriter> openWriter(std::string_view name);
 };
 
 struct Platform {

@@ -280,6 +280,101 @@ void PosixFiles::append(std::string_view name, std::string_view content) {
   closeChecked(fd, name);
 }
 
+namespace {
+
+class DescriptorReader : public FileReader {
+ public:
+  DescriptorReader(int fd, std::string_view name) : fd_(fd), name_(name) {}
+  ~DescriptorReader() override { ::close(fd_); }
+  DescriptorReader(const DescriptorReader&) = delete;
+  DescriptorReader& operator=(const DescriptorReader&) = delete;
+
+  bool readMore(std::string& into, std::size_t most) override {
+    const std::size_t at = into.size();
+    into.resize(at + most);
+    ssize_t got = 0;
+    do {
+      got = ::read(fd_, into.data() + at, most);
+    } while (got < 0 && errno == EINTR);
+    into.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) fail(name_, "cannot read");
+    return got > 0;
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+class TemporaryFileWriter : public FileWriter {
+ public:
+  // Pieces are gathered up to this size before a write: a print comes in grids, a drawn sheet
+  // in a great many small parts.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  TemporaryFileWriter(int fd, std::string temporary, std::string target, std::string_view name)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)), name_(name) {
+    buffer_.reserve(kBufferSize);
+  }
+  ~TemporaryFileWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temporary_.c_str());
+  }
+  TemporaryFileWriter(const TemporaryFileWriter&) = delete;
+  TemporaryFileWriter& operator=(const TemporaryFileWriter&) = delete;
+
+  void write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kBufferSize) writeBuffer();
+    if (bytes.size() >= kBufferSize) {
+      writeOut(bytes);
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+
+  void commit() override {
+    writeBuffer();
+    const int fd = fd_;
+    fd_ = -1;
+    closeChecked(fd, name_);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(name_, "cannot replace");
+    committed_ = true;
+  }
+
+ private:
+  void writeBuffer() {
+    writeOut(buffer_);
+    buffer_.clear();
+  }
+  void writeOut(std::string_view bytes) {
+    if (!writeFully(fd_, bytes)) fail(name_, "cannot write");
+  }
+
+  int fd_;
+  std::string temporary_;
+  std::string target_;
+  std::string name_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FileReader> PosixFiles::openReader(std::string_view name) {
+  const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(name, "cannot open");
+  return std::make_unique<DescriptorReader>(fd, name);
+}
+
+std::unique_ptr<FileWriter> PosixFiles::openWriter(std::string_view name) {
+  forget(name);
+  std::string temporary = pathOf(temporaryName(name));
+  if (spare_ == temporary) spare_.clear();  // written over now, and renamed away at the commit
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(name, "cannot create");
+  return std::make_unique<TemporaryFileWriter>(fd, std::move(temporary), pathOf(name), name);
+}
+
 void PosixFiles::removeIgnoringCase(std::string_view name) {
   if (!removeAnyIgnoringCase(name)) {
     errno = ENOENT;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class PosixFiles : public Files {
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   void removeIgnoringCase(std::string_view name) override;
+  // A file read through one descriptor, a piece at a time.
+  std::unique_ptr<FileReader> openReader(std::string_view name) override;
+  // The pieces go to the temporary file of a kept replace, which a rename puts in the file's
+  // place at the commit. No kept replace of the same file may come while the writer is open.
+  std::unique_ptr<FileWriter> openWriter(std::string_view name) override;
   // Deletes the spare temporary file that kept replaces write over.
   void flush() override;
   // The same, but false instead of a FatalError when there is no such file.

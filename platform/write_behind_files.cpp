@@ -67,6 +67,16 @@ void WriteBehindFiles::removeIgnoringCase(std::string_view name) {
   }
 }
 
+std::unique_ptr<FileReader> WriteBehindFiles::openReader(std::string_view name) {
+  if (find(name) != nullptr) return Files::openReader(name);
+  return disk_.openReader(name);
+}
+
+std::unique_ptr<FileWriter> WriteBehindFiles::openWriter(std::string_view name) {
+  std::erase_if(held_, [&](const HeldFile& file) { return sameFileName(file.name, name); });
+  return disk_.openWriter(name);
+}
+
 void WriteBehindFiles::flush() {
   writeHeld();
   disk_.flush();  // at a wait or a stop, nothing but the program's files is left

@@ -46,6 +46,10 @@ class WriteBehindFiles : public Files {
   // Drops the held files of that name and deletes those on the disk; FatalError only when
   // neither had one.
   void removeIgnoringCase(std::string_view name) override;
+  // A held file is read from memory, any other from the disk.
+  std::unique_ptr<FileReader> openReader(std::string_view name) override;
+  // Kept files go straight to the disk; a held file of the name is dropped.
+  std::unique_ptr<FileWriter> openWriter(std::string_view name) override;
   // Writes every held file changed since it last reached the disk, and lets the disk drop
   // what it keeps for the next write.
   void flush() override;

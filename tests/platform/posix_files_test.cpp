@@ -128,6 +128,10 @@ TEST(PosixFiles, FailuresNameTheFile) {
        "cannot open for appending: No such file or directory"},
       {"remove what is not there", [&] { files.removeIgnoringCase("best.txt"); }, "best.txt",
        "cannot delete: No such file or directory"},
+      {"stream a missing file", [&] { files.openReader("verzam.txt"); }, "verzam.txt",
+       "cannot open: No such file or directory"},
+      {"stream into a missing directory", [&] { nowhere.openWriter("zamprint.txt"); },
+       "zamprint.txt", "cannot create: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,30 +145,92 @@ TEST(PosixFiles, FailuresNameTheFile) {
   }
 }
 
-TEST(PosixFiles, AKeptReplaceThatFailsMidwayLeavesTheOldFileWhole) {
-  testing::TempDir dir;
-  dir.write("control.txt", "the old settings\r\n");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The file size limit makes the second write fail with EFBIG instead of killing the child.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    PosixFiles files(dir.path());
-    try {
-      files.replace("control.txt", std::string(100000, 'n'), Durability::Kept);
-    } catch (const FatalError& error) {
-      ::_exit(error.message() == "cannot write: File too large" ? 0 : 2);
+TEST(PosixFiles, AKeptWriteThatFailsMidwayLeavesTheOldFileWhole) {
+  const std::string big(100000, 'n');
+  const std::function<void(PosixFiles&)> writes[] = {
+      [&](PosixFiles& files) { files.replace("control.txt", big, Durability::Kept); },
+      [&](PosixFiles& files) {
+        const auto writer = files.openWriter("control.txt");
+        for (int piece = 0; piece < 100; ++piece) writer->write(big.substr(0, 1000));
+        writer->commit();
+      },
+  };
+  for (const auto& write : writes) {
+    testing::TempDir dir;
+    dir.write("control.txt", "the old settings\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The file size limit makes a write fail with EFBIG instead of killing the child.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      PosixFiles files(dir.path());
+      try {
+        write(files);
+      } catch (const FatalError& error) {
+        ::_exit(error.message() == "cannot write: File too large" ? 0 : 2);
+      }
+      ::_exit(1);
     }
-    ::_exit(1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail, 2: another error";
+    EXPECT_EQ(dir.read("control.txt"), "the old settings\r\n");
+    EXPECT_EQ(dir.list(), Names{"control.txt"});
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail, 2: another error";
-  EXPECT_EQ(dir.read("control.txt"), "the old settings\r\n");
-  EXPECT_EQ(dir.list(), Names{"control.txt"});
+}
+
+// A file streamed in is out of sight under a temporary name until its commit; dropped before,
+// it leaves the old file and no temporary behind.
+TEST(PosixFiles, AStreamedFileTakesItsPlaceOnlyAtTheCommit) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  dir.write("zamprint.txt", "the old print\r\n");
+  EXPECT_EQ(files.read("zamprint.txt"), "the old print\r\n");
+  files.replace("zamprint.txt", "", Durability::Kept);  // leaves the old print as the spare
+
+  std::string expected;
+  {
+    const auto writer = files.openWriter("zamprint.txt");
+    for (const std::size_t size : {1, 70, 65536, 3, 200000, 0, 12}) {
+      const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+      writer->write(piece);
+      expected += piece;
+    }
+    EXPECT_EQ(dir.read("zamprint.txt"), "");
+    EXPECT_EQ(dir.list(), (Names{PosixFiles::temporaryName("zamprint.txt"), "zamprint.txt"}));
+    writer->commit();
+  }
+  EXPECT_EQ(dir.read("zamprint.txt"), expected);
+  EXPECT_EQ(files.read("zamprint.txt"), expected);
+  files.flush();
+  EXPECT_EQ(dir.list(), Names{"zamprint.txt"});
+
+  {
+    const auto dropped = files.openWriter("zamprint.txt");
+    dropped->write("never seen");
+  }
+  EXPECT_EQ(dir.list(), Names{"zamprint.txt"});
+  EXPECT_EQ(files.read("zamprint.txt"), expected);
+  files.replace("zamprint.txt", "after\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("zamprint.txt"), "after\r\n");
+}
+
+TEST(PosixFiles, AStreamedReadHandsOutTheFileInPiecesOfAtMostTheSizeAsked) {
+  testing::TempDir dir;
+  std::string content;
+  for (int i = 0; i < 30000; ++i) content += static_cast<char>('0' + i % 10);
+  dir.write("verzam.txt", content);
+  PosixFiles files(dir.path());
+  const auto reader = files.openReader("verzam.txt");
+  std::string read = "kept: ";
+  std::size_t pieces = 0;
+  while (reader->readMore(read, 7000)) ++pieces;
+  EXPECT_EQ(read, "kept: " + content);
+  EXPECT_EQ(pieces, 5u);
+  EXPECT_FALSE(reader->readMore(read, 7000));
 }
 
 TEST(PosixFiles, RemoveIgnoringCaseRemovesEveryMatchAndNothingElse) {

@@ -98,6 +98,29 @@ TEST(WriteBehindFiles, KeptFilesAndAppendsToFilesNotHeldGoStraightToTheDisk) {
   EXPECT_EQ(run.dir.read("origine.txt"), "changed on the disk\r\n");
 }
 
+TEST(WriteBehindFiles, StreamsReadHeldFilesFromMemoryAndWriteStraightToTheDisk) {
+  WriteBehind run;
+  run.files.replace("qsolv.txt", "held\r\n", Durability::Working);
+  run.dir.write("verzam.txt", "on the disk\r\n");
+  auto readWhole = [&](const char* name) {
+    const auto reader = run.files.openReader(name);
+    std::string content;
+    while (reader->readMore(content, 4)) {
+    }
+    return content;
+  };
+  EXPECT_EQ(readWhole("qsolv.txt"), "held\r\n");
+  EXPECT_EQ(readWhole("verzam.txt"), "on the disk\r\n");
+
+  const auto writer = run.files.openWriter("qsolv.txt");
+  writer->write("streamed\r\n");
+  writer->commit();
+  EXPECT_EQ(run.dir.read("qsolv.txt"), "streamed\r\n");
+  run.files.flush();
+  EXPECT_EQ(run.dir.read("qsolv.txt"), "streamed\r\n") << "the held content is gone";
+  EXPECT_EQ(run.files.read("qsolv.txt"), "streamed\r\n");
+}
+
 TEST(WriteBehindFiles, AWorkingFileDeletedByHandIsWrittenAgainAtTheNextFlush) {
   WriteBehind run;
   run.files.replace("best.txt", "1\r\n", Durability::Working);

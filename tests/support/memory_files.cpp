@@ -59,6 +59,10 @@ void MemoryFiles::append(std::string_view name, std::string_view text) {
   slot(name).append(text);
 }
 
+std::unique_ptr<FileReader> MemoryFiles::openReader(std::string_view name) {
+  return contentReader(content(name), readPiece);
+}
+
 void MemoryFiles::removeIgnoringCase(std::string_view name) {
   // Erasing invalidates the files found last.
   recentCount_ = 0;

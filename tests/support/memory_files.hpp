@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,12 @@ class MemoryFiles : public Files {
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
   void removeIgnoringCase(std::string_view name) override;
+  // Reads at most readPiece bytes at a time, from a copy taken at the open.
+  std::unique_ptr<FileReader> openReader(std::string_view name) override;
+
+  // Small pieces put the edge of a piece at every place in a file somewhere, for readers that
+  // must not depend on where a piece ends.
+  std::size_t readPiece = SIZE_MAX;
 
   bool exists(std::string_view name) const { return files_.find(name) != files_.end(); }
   const Map& all() const { return files_; }
