@@ -1,6 +1,8 @@
 #include "optimize/completion.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "formats/collection_file.hpp"
@@ -15,21 +17,29 @@ constexpr float kNoPuzzleFile = 1001;
 constexpr float kPrintAtOnce = 1000;
 constexpr int kFewGivens = 23;  // fewer than this sounds the beep
 
-// The run's earlier puzzles in verzam.txt with `knownCount` givens.
+// The run's earlier puzzles in verzam.txt with `knownCount` givens. Read a piece at a time: the
+// collection grows with the batch.
 int collectedWithGivens(Files& files, int knownCount) {
-  const std::string content = files.read(kCollectionFile);
+  constexpr std::size_t kPieceSize = 64 * 1024;
   const std::string givensText = puzzleLineEnd(knownCount);
   int count = 0;
   int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string_view line(content.data() + start, end - start);
+  auto countLine = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (++lineNumber > kCollectionHeaderLines && line.ends_with(givensText)) ++count;
-    start = end + 1;
+  };
+  const std::unique_ptr<FileReader> collection = files.openReader(kCollectionFile);
+  std::string lines;  // the line not ended yet, then the next piece
+  while (collection->readMore(lines, kPieceSize)) {
+    std::size_t start = 0;
+    for (std::size_t end = lines.find('\n'); end != std::string::npos;
+         end = lines.find('\n', start)) {
+      countLine(std::string_view(lines).substr(start, end - start));
+      start = end + 1;
+    }
+    lines.erase(0, start);
   }
+  if (!lines.empty()) countLine(lines);
   return count;
 }
 

@@ -185,6 +185,22 @@ TEST(Completion, PuzzlesWithoutAStoredSlotAreNumberedFromTheCollection) {
   }
 }
 
+// The collection is read a piece at a time; lines that run over the end of a piece count too.
+TEST(Completion, ALongCollectionIsCountedWhole) {
+  std::vector<std::string> rows(testing::kSolutionRows.begin(), testing::kSolutionRows.end());
+  for (int k = 19; k < 81; ++k)
+    rows[static_cast<std::size_t>(k / 9)][static_cast<std::size_t>(k % 9)] = '0';
+  FakePlatform fake;
+  setUpCompletion(fake, {.runTotal = "2000", .runNumber = "1001", .maxGivens = "40"}, rows);
+  std::string collection = kHeader;
+  for (int puzzle = 1; puzzle <= 1000; ++puzzle)
+    collection += kPuzzleLine + "   19s\r\n" + kSolutionLine + "\r\n";
+  ASSERT_GT(collection.size(), 2 * 64 * 1024u);
+  fake.dir.write("verzam.txt", collection);
+  EXPECT_EQ(completePuzzle(fake.platform, 19, startTallies()), Phase::CycleStart);
+  EXPECT_TRUE(fake.dir.exists("sud19qz1001.txt"));
+}
+
 TEST(Completion, PuzzleFileMode1001WritesOnlyTheCollectionAndTheTallies) {
   FakePlatform fake;
   setUpCompletion(fake, {.filePrefix = "x", .runNumber = "3", .puzzleFileMode = "1001"});
