@@ -1,0 +1,97 @@
+#include "print/collection_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/fields.hpp"
+#include "platform/fatal_error.hpp"
+#include "support/memory_files.hpp"
+
+namespace sudoku {
+namespace {
+
+// The fields of `text` and the failure of the read past its end, read whole.
+std::vector<std::string> wholeFields(const std::string& text) {
+  testing::MemoryFiles files;
+  files.replace("verzam.txt", text, Durability::Kept);
+  FieldReader reader = openFieldReader(files, "verzam.txt");
+  std::vector<std::string> fields;
+  while (!atEndOfFile(reader)) fields.push_back(readTextField(reader));
+  return fields;
+}
+
+// The same, read in pieces: from the file in pieces of `filePiece` and into a window that
+// grows by `windowPiece` at a time.
+std::vector<std::string> streamedFields(const std::string& text, std::size_t filePiece,
+                                        std::size_t windowPiece) {
+  testing::MemoryFiles files;
+  files.replace("verzam.txt", text, Durability::Kept);
+  files.readPiece = filePiece;
+  StreamFieldReader reader = openStreamFieldReader(files, "verzam.txt", windowPiece);
+  std::vector<std::string> fields;
+  forEachEntry(reader, [&](std::size_t m, std::string_view field) {
+    EXPECT_EQ(m, fields.size() + 1);
+    fields.emplace_back(field);
+  });
+  EXPECT_THROW(
+      {
+        std::string field;
+        readTextField(reader, field);
+      },
+      FatalError);
+  return fields;
+}
+
+// Wherever a piece ends (inside a field, between CR and LF, inside quotes), the fields are the
+// ones the whole file gives.
+TEST(StreamFieldReader, GivesTheFieldsOfTheWholeFileWhereverAPieceEnds) {
+  const std::string texts[] = {
+      "",
+      "made by Jostavrin Varnokel\r\n\r\n\r\n",
+      "made by\r\n\r\n\r\n000000012  24s\r\n123456789\r\n",
+      "no line end at the end",
+      "ends in CR\r",
+      "a,b,,c\r\n,\r\n",
+      "  leading blanks\r\ntrailing  \r\n",
+      "\"quoted, with a comma\"  \t\n,next\r\n\"over\r\nlines\"\r\nlast",
+      "\"never closed\r\nat all",
+      "lf\ninside\tand tab\r\nlf only\n\n\r\n",
+      "\r\n\r\n\r\n\r\n",
+  };
+  for (const std::string& text : texts) {
+    const std::vector<std::string> expected = wholeFields(text);
+    for (const std::size_t filePiece : {1, 2, 3, 5, 64})
+      for (const std::size_t windowPiece : {1, 2, 7, 4096})
+        EXPECT_EQ(streamedFields(text, filePiece, windowPiece), expected)
+            << "text \"" << text << "\", pieces " << filePiece << " and " << windowPiece;
+  }
+}
+
+TEST(StreamFieldReader, HoldsLittleMoreThanAPieceOfALongFile) {
+  std::string text = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+  const std::string line(85, '1');
+  for (int i = 0; i < 5000; ++i) text += line + "\r\n";
+  testing::MemoryFiles files;
+  files.replace("verzam.txt", text, Durability::Kept);
+  StreamFieldReader reader = openStreamFieldReader(files, "verzam.txt", 1000);
+  std::size_t entries = 0;
+  std::size_t largestWindow = 0;
+  forEachEntry(reader, [&](std::size_t, std::string_view) {
+    ++entries;
+    largestWindow = std::max(largestWindow, reader.window.text.size());
+  });
+  EXPECT_EQ(entries, 5003u);
+  EXPECT_LE(largestWindow, 1000u + line.size() + 2);
+}
+
+TEST(StreamFieldReader, AMissingFileFailsAtTheOpen) {
+  testing::MemoryFiles files;
+  EXPECT_THROW(openStreamFieldReader(files, "verzam.txt"), FatalError);
+}
+
+}  // namespace
+}  // namespace sudoku
