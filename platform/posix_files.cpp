@@ -53,12 +53,15 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-template <class Visit>
-void forEachEntry(const std::string& directory, Visit visit) {
+// Visits the names that match once the listing is done, so a visit may delete. Only those are
+// kept: a batch's directory holds a file per puzzle.
+template <class Matches, class Visit>
+void forEachEntry(const std::string& directory, Matches matches, Visit visit) {
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
   if (!dir) fail(directory, "cannot list the directory");
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir.get())) names.emplace_back(entry->d_name);
+  while (const dirent* entry = ::readdir(dir.get()))
+    if (matches(std::string_view(entry->d_name))) names.emplace_back(entry->d_name);
   for (const std::string& name : names) visit(name);
 }
 
@@ -385,18 +388,19 @@ void PosixFiles::removeIgnoringCase(std::string_view name) {
 bool PosixFiles::removeAnyIgnoringCase(std::string_view name) {
   forget(name);
   bool removed = false;
-  forEachEntry(directory_, [&](const std::string& entry) {
-    if (!equalIgnoringCase(entry, name)) return;
-    if (::unlink(pathOf(entry).c_str()) != 0) fail(entry, "cannot delete");
-    removed = true;
-  });
+  forEachEntry(
+      directory_, [&](std::string_view entry) { return equalIgnoringCase(entry, name); },
+      [&](const std::string& entry) {
+        if (::unlink(pathOf(entry).c_str()) != 0) fail(entry, "cannot delete");
+        removed = true;
+      });
   return removed;
 }
 
 void PosixFiles::removeStaleTemporaries() {
-  forEachEntry(directory_, [&](const std::string& entry) {
-    if (entry.starts_with(kTemporaryPrefix)) ::unlink(pathOf(entry).c_str());
-  });
+  forEachEntry(
+      directory_, [](std::string_view entry) { return entry.starts_with(kTemporaryPrefix); },
+      [&](const std::string& entry) { ::unlink(pathOf(entry).c_str()); });
 }
 
 }  // namespace sudoku
