@@ -11,7 +11,8 @@ inline constexpr const char* kControlFile = "control.txt";
 inline constexpr const char* kCountFile = "count.txt";
 inline constexpr const char* kCollectionFile = "verzam.txt";
 inline constexpr const char* kPrintFile = "zamprint.txt";
-inline constexpr const char* kFinalFile = "final.txt";  // the puzzle of single-puzzle mode
+inline constexpr const char* kPrintSheetFile = "zamprint.pdf";  // the same collection, drawn
+inline constexpr const char* kFinalFile = "final.txt";          // the puzzle of single-puzzle mode
 
 // Working files, handed from phase to phase while a puzzle is made.
 inline constexpr const char* kOrigineFile = "origine.txt";    // the scrambled solution

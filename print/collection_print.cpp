@@ -6,17 +6,24 @@
 
 #include "formats/file_names.hpp"
 #include "print/collection_reader.hpp"
+#include "print/paper.hpp"
+#include "print/print_sheet.hpp"
 #include "print/text_layout.hpp"
 
 namespace sudoku {
 namespace {
 
-// zamprint.txt a grid at a time. Each puzzle line is shown on `shown` as its grid is laid out.
-void printFrom(Files& files, StreamFieldReader& collection, Console* shown) {
+constexpr std::size_t kCreditEntry = 1;  // the footer of every page of the sheet shows it
+
+// zamprint.txt a grid at a time, then zamprint.pdf from a count of what it laid out. Each
+// puzzle line is shown on `shown`, where there is one, as its grid is laid out.
+PrintSummary printFrom(Files& files, StreamFieldReader& collection, Console* shown) {
+  CollectionCount count;
   const std::unique_ptr<FileWriter> print = files.openWriter(kPrintFile);
   std::string grid;
   int gridCount = 0;
   forEachEntry(collection, [&](std::size_t m, std::string_view entry) {
+    if (m == kCreditEntry) count.creditLine.assign(entry);
     if (!isPuzzleEntry(m, entry)) return;
     if (shown != nullptr) writeLine(*shown, entry);
     grid.clear();
@@ -24,6 +31,10 @@ void printFrom(Files& files, StreamFieldReader& collection, Console* shown) {
     print->write(grid);
   });
   print->commit();
+  count.puzzles = gridCount;
+
+  writePrintSheet(files, systemPaper(), count);
+  return {count.puzzles, printSheetPages(count.puzzles)};
 }
 
 }  // namespace
@@ -41,6 +52,20 @@ Phase printCollection(Platform& platform) {
   writeLine(platform.console, " any key to abort program");
   waitForKey(platform);  // any key stops, and so does the end of input
   return Phase::Stop;
+}
+
+PrintSummary reprintCollection(Files& files) {
+  StreamFieldReader collection = openStreamFieldReader(files, kCollectionFile);
+  return printFrom(files, collection, nullptr);
+}
+
+std::string describePrint(const PrintSummary& summary) {
+  auto counted = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return std::string(kPrintFile) + ", " + kPrintSheetFile + ": " +
+         counted(summary.puzzles, "puzzle", "puzzles") + " on " +
+         counted(summary.pages, "page", "pages");
 }
 
 }  // namespace sudoku

@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config         # the program
   libcairo2-dev fonts-dejavu-core   # zamprint.pdf: cairo and a sans-serif face to draw with
+  libpaper-dev                      # zamprint.pdf: the system's default paper size
   libgtest-dev libgmock-dev         # the tests
   libbenchmark-dev                  # the benchmarks
   poppler-utils                     # the tests read zamprint.pdf back

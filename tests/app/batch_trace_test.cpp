@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "formats/file_names.hpp"
 #include "platform/screen.hpp"
 #include "support/fakes.hpp"
 #include "support/file_texts.hpp"
@@ -40,7 +41,9 @@ struct Trace {
   }
 };
 
-// Every change that reaches a file, in order; reads are free to come and go.
+// Every change that reaches a file, in order; reads are free to come and go. The drawn print
+// sheet is left out: its bytes hold the time it was made and the drawing library's own choices,
+// and the print tests read it back.
 class RecordingFiles : public Files {
  public:
   explicit RecordingFiles(Trace& trace) : trace_(trace) {}
@@ -50,7 +53,8 @@ class RecordingFiles : public Files {
     files.readInto(name, content);
   }
   void replace(std::string_view name, std::string_view content, Durability durability) override {
-    trace_.add(durability == Durability::Kept ? "kept" : "working", name, content);
+    if (name != kPrintSheetFile)
+      trace_.add(durability == Durability::Kept ? "kept" : "working", name, content);
     files.replace(name, content, durability);
   }
   void append(std::string_view name, std::string_view content) override {
@@ -114,7 +118,8 @@ struct TracedRun {
   void run() {
     runProgram(platform);
     keyboard.seen("end");
-    for (const auto& [name, content] : files.files.all()) trace.add("left", name, content);
+    for (const auto& [name, content] : files.files.all())
+      if (name != kPrintSheetFile) trace.add("left", name, content);
   }
 };
 

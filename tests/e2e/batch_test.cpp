@@ -190,7 +190,7 @@ TEST(Batch, PuzzleFileMode1001WritesOnlyTheCollection) {
   runProgram(fake.platform);
   EXPECT_EQ(collection(fake).size(), 2U);
   const std::vector<std::string> expected = {"control.txt", "count.txt", "verzam.txt",
-                                             "zamprint.txt"};
+                                             "zamprint.pdf", "zamprint.txt"};
   EXPECT_EQ(fake.dir.list(), expected);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fatal_error.hpp"
+#include "print/collection_print.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -258,6 +259,64 @@ TEST(CollectionPrint, AMissingCollectionIsFatalOnceThePrintFileIsEmptied) {
   run.fake.dir.write("zamprint.txt", "an earlier print\r\n");
   EXPECT_THROW(printCollection(run.platform), FatalError);
   EXPECT_EQ(run.fake.dir.read("zamprint.txt"), "");
+}
+
+TEST(CollectionPrint, AlsoDrawsThePrintSheetBesideThePrintFile) {
+  PrintRun run;
+  run.run(collectionOf(
+      {puzzleLine(puzzleA(), 24), kSolutionA, puzzleLine(kSolutionB, 81), kSolutionB}));
+  const std::string sheet = run.fake.dir.read("zamprint.pdf");
+  EXPECT_TRUE(sheet.starts_with("%PDF-"));
+  EXPECT_EQ(run.fake.dir.list(),
+            (std::vector<std::string>{"verzam.txt", "zamprint.pdf", "zamprint.txt"}));
+}
+
+// The print again, with no batch: the batch's own files, and nothing else, are what they were.
+TEST(Reprint, WritesWhatTheBatchWritesAndChangesNothingElse) {
+  std::vector<std::string> lines;
+  const std::string solutions[] = {kSolutionA, kSolutionB, kSolutionC};
+  for (int n = 0; n < 9; ++n) {
+    lines.push_back(puzzleLine(n == 0 ? puzzleA() : solutions[n % 3], 24));
+    lines.push_back(solutions[n % 3]);
+  }
+  const std::string collection = collectionOf(lines);
+  PrintRun batch;
+  batch.run(collection);
+
+  testing::TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> others = {
+      {"control.txt", "sud\r\nnote\r\n"}, {"count.txt", " 9 \r\n"}, {"verzam.txt", collection}};
+  for (const auto& [name, content] : others) dir.write(name, content);
+  PosixFiles files(dir.path());
+  const PrintSummary summary = reprintCollection(files);
+  files.flush();
+
+  EXPECT_EQ(dir.read("zamprint.txt"), batch.fake.dir.read("zamprint.txt"));
+  for (const auto& [name, content] : others) EXPECT_EQ(dir.read(name), content) << name;
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"control.txt", "count.txt", "verzam.txt",
+                                                  "zamprint.pdf", "zamprint.txt"}));
+  EXPECT_EQ(summary.puzzles, 9);
+  EXPECT_EQ(summary.pages, 3);
+  EXPECT_EQ(describePrint(summary), "zamprint.txt, zamprint.pdf: 9 puzzles on 3 pages");
+  EXPECT_EQ(describePrint({1, 2}), "zamprint.txt, zamprint.pdf: 1 puzzle on 2 pages");
+  EXPECT_EQ(describePrint({0, 1}), "zamprint.txt, zamprint.pdf: 0 puzzles on 1 page");
+}
+
+TEST(Reprint, AMissingCollectionIsFatalAndWritesNothing) {
+  testing::TempDir dir;
+  dir.write("zamprint.txt", "an earlier print\r\n");
+  dir.write("zamprint.pdf", "an earlier sheet");
+  PosixFiles files(dir.path());
+  try {
+    reprintCollection(files);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.file(), "verzam.txt");
+  }
+  files.flush();
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"zamprint.pdf", "zamprint.txt"}));
+  EXPECT_EQ(dir.read("zamprint.txt"), "an earlier print\r\n");
+  EXPECT_EQ(dir.read("zamprint.pdf"), "an earlier sheet");
 }
 
 }  // namespace
