@@ -1,7 +1,8 @@
 #pragma once
 
 // What the command line asks for. A start without arguments makes the batch of control.txt;
-// anything the program does not know is refused before any file is touched.
+// "print" lays the collection out again; anything the program does not know is refused before
+// any file is touched.
 
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 
 namespace sudoku {
 
-enum class CommandKind { Batch, Help, Version, Unknown };
+enum class CommandKind { Batch, Print, Help, Version, Unknown };
 
 struct Command {
   CommandKind kind = CommandKind::Batch;

@@ -14,6 +14,7 @@
 #include "platform/directory_lock.hpp"
 #include "platform/fatal_error.hpp"
 #include "platform/system_platform.hpp"
+#include "print/collection_print.hpp"
 
 #ifndef SUDOKU_EXAMPLE_CONTROL
 #define SUDOKU_EXAMPLE_CONTROL "/usr/local/share/doc/sudoku-batch/examples/control.txt"
@@ -78,6 +79,24 @@ int runBatch(bool lockHeld) {
   }
 }
 
+// Lays the collection out again. No batch runs, so the screen and the keyboard are left alone.
+int runPrint(bool lockHeld) {
+  try {
+    sudoku::PosixFiles files;
+    if (lockHeld) files.removeStaleTemporaries();
+    const sudoku::PrintSummary summary = sudoku::reprintCollection(files);
+    files.flush();
+    std::printf("%s\n", sudoku::describePrint(summary).c_str());
+    return 0;
+  } catch (const sudoku::FatalError& error) {
+    reportFatal(error);
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +112,8 @@ int main(int argc, char** argv) {
     case sudoku::CommandKind::Unknown:
       std::fputs(sudoku::unknownArgumentText(command.unknownArgument).c_str(), stderr);
       return 2;
+    case sudoku::CommandKind::Print:
+      return withDirectoryLock(runPrint);
     case sudoku::CommandKind::Batch:
       break;
   }

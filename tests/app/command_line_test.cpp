@@ -43,6 +43,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
       {{"--version"}, "sudoku-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"},
       {{"-V"}, "sudoku-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"},
       {{"--version", "--help"}, "Usage: sudoku-batch [^]*"},
+      {{"print", "--help"}, "Usage: sudoku-batch [^]*"},
+      {{"print", "-V"}, "sudoku-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
@@ -60,8 +62,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
 TEST(CommandLine, TheHelpNamesWhatAStartReplacesTheKeysAndTheExitStatuses) {
   TempDir dir;
   const std::string help = runWith(dir, {"--help"}).out;
-  for (const char* text : {"verzam.txt", "count.txt", "control.txt",
-                           "Keys:", "Exit status:", "-h, --help", "-V, --version"})
+  for (const char* text : {"verzam.txt", "count.txt", "control.txt", "Keys:", "Exit status:",
+                           "-h, --help", "-V, --version", "sudoku-batch print", "zamprint.pdf"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
   EXPECT_TRUE(dir.list().empty());
 }
@@ -71,9 +73,18 @@ TEST(CommandLine, AnUnknownArgumentIsRefusedWithStatus2AndTouchesNothing) {
     std::vector<std::string> arguments;
     std::string refused;
   };
-  const Case cases[] = {{{"bogus"}, "bogus"},           {{"-"}, "-"},        {{"--"}, "--"},
-                        {{"--help=x"}, "--help=x"},     {{"-hV"}, "-hV"},    {{""}, ""},
-                        {{"--help", "extra"}, "extra"}, {{"-x", "-h"}, "-x"}};
+  const Case cases[] = {{{"bogus"}, "bogus"},
+                        {{"-"}, "-"},
+                        {{"--"}, "--"},
+                        {{"--help=x"}, "--help=x"},
+                        {{"-hV"}, "-hV"},
+                        {{""}, ""},
+                        {{"--help", "extra"}, "extra"},
+                        {{"-x", "-h"}, "-x"},
+                        {{"print", "bogus"}, "bogus"},
+                        {{"print", "print"}, "print"},
+                        {{"-V", "print"}, "print"},
+                        {{"PRINT"}, "PRINT"}};
   for (const auto& [arguments, refused] : cases) {
     SCOPED_TRACE(refused);
     TempDir dir;
