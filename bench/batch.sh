@@ -128,3 +128,22 @@ pty_s=$(printf '%s\n' "${pty[@]}" | median)
 awk -v t="$pty_s" -v s="$ours_s" \
   'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
 echo "  pseudo-terminal runs         ${pty[*]}"
+
+# Memory must not grow with the batch, nor with the collection it prints: a batch of 1000 and
+# one of 20000, each with its print (zamprint.txt and zamprint.pdf), then the print alone of
+# the same collection (`sudoku-batch print`).
+echo "batch with its print, and the print alone (sudoku-batch print)"
+declare -A size_s size_k print_s print_k
+for n in 1000 20000; do
+  dir=$(batch_dir "$n")
+  (cd "$dir" && "$work/timed" "$dir/timing" "$exe" </dev/null >/dev/null)
+  read -r "size_s[$n]" "size_k[$n]" <"$dir/timing"
+  (cd "$dir" && "$work/timed" "$dir/print-timing" "$exe" print >/dev/null)
+  read -r "print_s[$n]" "print_k[$n]" <"$dir/print-timing"
+  awk -v n="$n" -v s="${size_s[$n]}" -v k="${size_k[$n]}" -v ps="${print_s[$n]}" -v pk="${print_k[$n]}" \
+    'BEGIN {printf "  %5d puzzles: batch %7.2f s %6.2f MiB; print alone %6.2f s %6.2f MiB\n", n, s, k / 1024, ps, pk / 1024}'
+  rm -rf "$dir"
+done
+awk -v a="${size_s[1000]}" -v b="${size_s[20000]}" -v ka="${size_k[1000]}" -v kb="${size_k[20000]}" \
+  -v pa="${print_k[1000]}" -v pb="${print_k[20000]}" \
+  'BEGIN {printf "  20000 / 1000: batch time %.2f, batch memory %+.2f MiB, print memory %+.2f MiB\n", b / a, (kb - ka) / 1024, (pb - pa) / 1024}'
