@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -376,6 +377,19 @@ class SheetDrawer {
   int page_ = 0;
 };
 
+// cairo and fontconfig keep fonts and caches for the life of the process. A sheet is the last
+// thing the program draws, so once it is done (or has failed) their memory goes back, and a
+// leak checker finds none of it left.
+struct DrawingCaches {
+  DrawingCaches() = default;
+  DrawingCaches(const DrawingCaches&) = delete;
+  DrawingCaches& operator=(const DrawingCaches&) = delete;
+  ~DrawingCaches() {
+    cairo_debug_reset_static_data();  // safe only once every cairo object is gone
+    FcFini();
+  }
+};
+
 int pagesFor(int grids, int perPage) {
   return (grids + perPage - 1) / perPage;
 }
@@ -388,6 +402,7 @@ int printSheetPages(int puzzles) {
 }
 
 void writePrintSheet(Files& files, const PaperSize& paper, const CollectionCount& count) {
+  const DrawingCaches released;  // after the drawer below, and the writer it writes into
   const std::unique_ptr<FileWriter> out = files.openWriter(kPrintSheetFile);
   SheetDrawer drawer(*out, paper, count);
   if (count.puzzles == 0) {
