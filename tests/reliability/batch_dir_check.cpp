@@ -224,6 +224,17 @@ class Checker {
       fault("zamprint.txt", "not one grid per collected puzzle");
   }
 
+  // The drawn sheet goes through a temporary file as well: whole from its header to its end.
+  void checkSheet() {
+    const std::optional<std::string> sheet = read("zamprint.pdf");
+    if (!sheet) {
+      if (expected_.finished && printAtOnce_) fault("zamprint.pdf", "missing at the end");
+      return;
+    }
+    if (!sheet->starts_with("%PDF-") || !sheet->ends_with("%%EOF\n"))
+      fault("zamprint.pdf", "not a whole PDF");
+  }
+
   void checkEntries(int collected) {
     DIR* listing = ::opendir(dir_.c_str());
     if (listing == nullptr) return fault(dir_, "cannot list");
@@ -247,6 +258,7 @@ class Checker {
     if (expected_.finished && puzzleFiles_ && puzzleFiles == 0)
       fault(dir_, "no puzzle file at the end");
     checkPrint(collected);
+    checkSheet();
   }
 
   std::string dir_;
