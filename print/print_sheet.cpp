@@ -60,12 +60,26 @@ struct PageKind {
   double borderLine;
 };
 
-constexpr PageKind kPuzzlePage{
-    2,     3,    10, 7 * kMillimetre, 8 * kMillimetre, 4 * kMillimetre, 11 * kMillimetre,
-    0.025, 0.08, 0.1};
-constexpr PageKind kSolutionPage{
-    3,     4,    8.5, 5 * kMillimetre, 6 * kMillimetre, 3 * kMillimetre, 8 * kMillimetre,
-    0.025, 0.07, 0.09};
+constexpr PageKind kPuzzlePage{.columns = 2,
+                               .rows = 3,
+                               .headingSize = 10,
+                               .headingBand = 7 * kMillimetre,
+                               .gutter = 8 * kMillimetre,
+                               .rowGap = 4 * kMillimetre,
+                               .largestCell = 11 * kMillimetre,
+                               .thinLine = 0.025,
+                               .boxLine = 0.08,
+                               .borderLine = 0.1};
+constexpr PageKind kSolutionPage{.columns = 3,
+                                 .rows = 4,
+                                 .headingSize = 8.5,
+                                 .headingBand = 5 * kMillimetre,
+                                 .gutter = 6 * kMillimetre,
+                                 .rowGap = 3 * kMillimetre,
+                                 .largestCell = 8 * kMillimetre,
+                                 .thinLine = 0.025,
+                                 .boxLine = 0.07,
+                                 .borderLine = 0.09};
 
 // Where the slots of a kind of page lie on the paper.
 struct SlotGeometry {
@@ -204,8 +218,8 @@ class SheetDrawer {
   // The next slot of that kind of page, on a new page where the page is full or of another kind.
   Slot nextSlot(const PageKind& kind, int perPage) {
     if (pageOpen_ && (kind_ != &kind || slot_ == perPage)) endPage();
-    if (!pageOpen_) {
-      beginPage();
+    if (!pageOpen_) beginPage();
+    if (kind_ != &kind) {
       kind_ = &kind;
       geometry_ = fitSlots(paper_, kind);
       prepareDigits(kind);
