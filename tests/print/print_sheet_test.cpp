@@ -78,7 +78,7 @@ struct ReadGrid {
 
 struct ReadPage {
   std::vector<ReadGrid> grids;
-  std::string footer;  // the credit line and "page P of N", on one line
+  std::string footer;  // the credit line and "page P of N", one line or two joined by a blank
   std::string text;
 };
 
@@ -96,8 +96,8 @@ std::vector<ReadPage> readPages(const std::string& text) {
     for (std::string line; std::getline(byLine, line);) {
       if (std::regex_match(line, heading)) {
         page.grids.push_back({line, "", ""});
-      } else if (std::regex_match(line, footer)) {
-        page.footer = line;
+      } else if (std::regex_match(line, footer) || line == "made by Jostavrin Varnokel") {
+        page.footer += (page.footer.empty() ? "" : " ") + line;
       } else if (!page.grids.empty()) {
         for (const char ch : line)
           if (ch >= '1' && ch <= '9') page.grids.back().digits += ch;
