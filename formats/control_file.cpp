@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "formats/fields.hpp"
 #include "formats/number_format.hpp"
+#include "platform/fatal_error.hpp"
 
 namespace sudoku {
 namespace {
@@ -24,15 +27,71 @@ void forEachValueLine(Settings& settings, Visit visit) {
   visit(settings.puzzleFileMode);
 }
 
-void readValue(FieldReader& reader, std::string& value) {
-  value = readTextField(reader);
-}
-
 // Held in single precision: a value beyond its range is held as the largest there is, which
 // is written and read back as itself (infinity would be written as text that reads as 0).
-void readValue(FieldReader& reader, float& value) {
+float heldValue(double read) {
   constexpr double kLargest = std::numeric_limits<float>::max();
-  value = static_cast<float>(std::clamp(readNumberField(reader), -kLargest, kLargest));
+  return static_cast<float>(std::clamp(read, -kLargest, kLargest));
+}
+
+void readValue(FieldReader& reader, float& value) {
+  value = heldValue(readNumberField(reader));
+}
+
+// A text from the file as a message shows it: on one line, without control characters, short.
+std::string shownText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = "\"";
+  for (const char ch : text.substr(0, kShown)) {
+    const auto code = static_cast<unsigned char>(ch);
+    shown += (code < 0x20 || code == 0x7f) ? '?' : ch;
+  }
+  if (text.size() > kShown) shown += "...";
+  return shown + "\"";
+}
+
+[[noreturn]] void refuseLine(const FieldReader& reader, std::size_t position,
+                             const std::string& what) {
+  throw FatalError(reader.name,
+                   "line " + std::to_string(lineNumberAt(reader.text, position)) + ": " + what);
+}
+
+// Every line of control.txt is one field. A field that ends before its line does shifts every
+// later setting by one, and the next rewrite would keep them so: refused, naming the line.
+void requireLineEnd(const FieldReader& reader, std::size_t start, const char* after) {
+  constexpr const char* kShifted = ", so every later setting would be read one line off; remove it";
+  switch (reader.lastEnd) {
+    case FieldEnd::LineEnd:
+    case FieldEnd::EndOfFile:
+      return;
+    case FieldEnd::Comma:
+      refuseLine(reader, reader.position - 1, std::string("a comma ends a field here") + kShifted);
+    case FieldEnd::Nothing: {
+      const std::string_view rest = std::string_view(reader.text).substr(reader.position);
+      refuseLine(reader, reader.position,
+                 shownText(rest.substr(0, rest.find_first_of(",\r\n"))) + " after " + after +
+                     " would be read as the next line" + kShifted);
+    }
+    case FieldEnd::UnclosedQuote:
+      refuseLine(reader, start,
+                 "a double quote opens a text that no quote closes, so every later setting would "
+                 "be lost; close it or remove it");
+  }
+}
+
+void readSetting(FieldReader& reader, std::string& value) {
+  const std::size_t start = reader.position;
+  readTextField(reader, value);
+  requireLineEnd(reader, start, "the closing quote");
+}
+
+// Text that does not begin with a number would read as 0, and runNumber 0 is single-puzzle mode.
+void readSetting(FieldReader& reader, float& value) {
+  const std::size_t start = reader.position;
+  std::string text;
+  value = heldValue(readNumberField(reader, text));
+  if (!isNumberText(text)) refuseLine(reader, start, shownText(text) + " is not a number");
+  requireLineEnd(reader, start, "the number");
 }
 
 // A text read from a quoted field can hold a comma, a line end, a TAB or leading blanks; written
@@ -62,8 +121,8 @@ ControlSettings readControlSettings(Files& files) {
   ControlSettings settings;
   std::size_t note = 0;
   forEachValueLine(settings, [&](auto& value) {
-    readValue(reader, value);
-    settings.notes[note++] = readTextField(reader);
+    readSetting(reader, value);
+    readSetting(reader, settings.notes[note++]);
   });
   return settings;
 }

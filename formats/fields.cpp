@@ -29,36 +29,51 @@ void skipBlanks(FieldReader& reader) {
   while (!atEndOfFile(reader) && current(reader) == ' ') ++reader.position;
 }
 
-// Consumes one comma, or one CR with the LF directly after it, when one is next.
+// Consumes one comma, or one line end, when one is next: CR with the LF directly after it, or
+// an LF alone, as editors here write them.
 void consumeSeparator(FieldReader& reader) {
-  if (atEndOfFile(reader)) return;
-  if (current(reader) == ',') {
+  if (atEndOfFile(reader)) {
+    reader.lastEnd = FieldEnd::EndOfFile;
+    return;
+  }
+  const char next = current(reader);
+  if (next == ',') {
     ++reader.position;
-  } else if (current(reader) == kCR) {
+    reader.lastEnd = FieldEnd::Comma;
+  } else if (next == kCR) {
     ++reader.position;
     if (!atEndOfFile(reader) && current(reader) == kLF) ++reader.position;
+    reader.lastEnd = FieldEnd::LineEnd;
+  } else if (next == kLF) {
+    ++reader.position;
+    reader.lastEnd = FieldEnd::LineEnd;
+  } else {
+    reader.lastEnd = FieldEnd::Nothing;
   }
 }
 
-// After a number or a quoted text: blanks, TABs and LFs, then one separator.
+// After a number or a quoted text: blanks and TABs, then one separator.
 void finishField(FieldReader& reader) {
-  while (!atEndOfFile(reader) &&
-         (current(reader) == ' ' || current(reader) == kTab || current(reader) == kLF))
+  while (!atEndOfFile(reader) && (current(reader) == ' ' || current(reader) == kTab))
     ++reader.position;
   consumeSeparator(reader);
 }
 
-// Collects characters up to one that `ends` the field; LF and TAB on the way are dropped.
+bool endsLine(char ch) {
+  return ch == kCR || ch == kLF;
+}
+
+// Collects characters up to one that `ends` the field; TABs on the way are dropped.
 template <class Ends>
 std::string collectUnquoted(FieldReader& reader, Ends ends) {
   const std::size_t start = reader.position;
   bool dropped = false;
   for (; !atEndOfFile(reader) && !ends(current(reader)); ++reader.position)
-    dropped = dropped || current(reader) == kLF || current(reader) == kTab;
+    dropped = dropped || current(reader) == kTab;
   if (!dropped) return reader.text.substr(start, reader.position - start);
   std::string field;
   for (std::size_t i = start; i < reader.position; ++i)
-    if (reader.text[i] != kLF && reader.text[i] != kTab) field += reader.text[i];
+    if (reader.text[i] != kTab) field += reader.text[i];
   return field;
 }
 
@@ -133,7 +148,7 @@ void readTextField(FieldReader& reader, std::string& field) {
   const std::size_t from = reader.position;
   std::size_t end = from;
   while (end < text.size() && !kNotPlain[static_cast<unsigned char>(text[end])]) ++end;
-  const bool plain = (end == text.size() || text[end] == kCR || text[end] == ',') &&
+  const bool plain = (end == text.size() || endsLine(text[end]) || text[end] == ',') &&
                      (end == from || text[from] != ' ');
   if (plain) {
     reader.position = end;
@@ -146,12 +161,14 @@ void readTextField(FieldReader& reader, std::string& field) {
     const std::size_t start = reader.position + 1;
     std::size_t close = reader.text.find('"', start);
     if (close == std::string::npos) close = reader.text.size();
-    reader.position = close < reader.text.size() ? close + 1 : close;
+    const bool closed = close < reader.text.size();
+    reader.position = closed ? close + 1 : close;
     field.assign(reader.text, start, close - start);
     finishField(reader);
+    if (!closed) reader.lastEnd = FieldEnd::UnclosedQuote;
     return;
   }
-  field = collectUnquoted(reader, [](char ch) { return ch == ',' || ch == kCR; });
+  field = collectUnquoted(reader, [](char ch) { return ch == ',' || endsLine(ch); });
   consumeSeparator(reader);
 }
 
@@ -161,13 +178,29 @@ std::string readTextField(FieldReader& reader) {
   return field;
 }
 
-double readNumberField(FieldReader& reader) {
+double readNumberField(FieldReader& reader, std::string& text) {
   requireCharacter(reader);
   skipBlanks(reader);
-  const std::string field =
-      collectUnquoted(reader, [](char ch) { return ch == ' ' || ch == ',' || ch == kCR; });
+  text = collectUnquoted(reader, [](char ch) { return ch == ' ' || ch == ',' || endsLine(ch); });
   finishField(reader);
-  return parseNumber(field);
+  return parseNumber(text);
+}
+
+double readNumberField(FieldReader& reader) {
+  std::string text;
+  return readNumberField(reader, text);
+}
+
+bool isNumberText(std::string_view text) {
+  return !text.empty() && numberPrefixLength(text) == text.size();
+}
+
+std::size_t lineNumberAt(std::string_view text, std::size_t position) {
+  std::size_t line = 1;
+  const std::size_t end = position < text.size() ? position : text.size();
+  for (std::size_t i = 0; i < end; ++i)
+    if (text[i] == kCR || (text[i] == kLF && (i == 0 || text[i - 1] != kCR))) ++line;
+  return line;
 }
 
 bool atEndOfFile(const FieldReader& reader) {

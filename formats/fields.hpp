@@ -8,11 +8,21 @@
 
 namespace sudoku {
 
+// What the last field read ended with.
+enum class FieldEnd {
+  LineEnd,        // CR LF, a lone CR or a lone LF
+  Comma,          // the next field starts on the same line
+  Nothing,        // no separator: what follows on the line starts the next field
+  EndOfFile,      // the last character of the file was read
+  UnclosedQuote,  // a quoted text that no quote closes ran to the end of the file
+};
+
 // A text file read field by field from its start. The file is read once, whole.
 struct FieldReader {
   std::string name;  // for the error report
   std::string text;
   std::size_t position = 0;
+  FieldEnd lastEnd = FieldEnd::LineEnd;
 };
 
 FieldReader openFieldReader(Files& files, std::string_view name);
@@ -28,6 +38,15 @@ void readTextField(FieldReader& reader, std::string& field);
 // Reads one number field; text that does not begin with a number reads as 0. FatalError when
 // no character is left.
 double readNumberField(FieldReader& reader);
+// The same, and the field's text in `text`.
+double readNumberField(FieldReader& reader, std::string& text);
+
+// Whether the whole text is one decimal number: sign, digits, point and fraction, exponent.
+bool isNumberText(std::string_view text);
+
+// The line of the text that `position` lies on, counting from 1; CR LF, a lone CR and a lone LF
+// each end a line.
+std::size_t lineNumberAt(std::string_view text, std::size_t position);
 
 bool atEndOfFile(const FieldReader& reader);
 

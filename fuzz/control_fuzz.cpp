@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     settings = sudoku::readControlSettings(files);
   } catch (const sudoku::FatalError&) {
-    return 0;  // fewer than 18 fields: the one way a control file is refused
+    return 0;  // too few fields, or a line that would be read one field off
   }
   sudoku::writeControlSettings(files, settings);
   const std::string written = files.read(sudoku::kControlFile);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/fatal_error.hpp"
@@ -16,14 +18,14 @@ using ControlFileTest = testing::FileTest;
 TEST_F(ControlFileTest, ReadsEveryFieldAndWritesItBackInTheConsoleFormat) {
   dir.write(kControlFile,
             crlfLines({"puz", "  prefix of the files  ", "4", "how many", "1", "which one", "24.5",
-                       "most givens", "abc", "target", "src", "source prefix", "12345678",
+                       "most givens", "-3", "target", "src", "source prefix", "12345678",
                        "source count", "1000", "print mode", "0.1", "file mode"}));
   const ControlSettings settings = readControlSettings(files);
   EXPECT_EQ(settings.filePrefix, "puz");
   EXPECT_EQ(settings.runTotal, 4);
   EXPECT_EQ(settings.runNumber, 1);
   EXPECT_EQ(settings.maxGivens, 24.5);
-  EXPECT_EQ(settings.targetGivens, 0);  // not a number
+  EXPECT_EQ(settings.targetGivens, -3);
   EXPECT_EQ(settings.sourcePrefix, "src");
   EXPECT_EQ(settings.sourceCount, 12345678);
   EXPECT_EQ(settings.printMode, 1000);
@@ -35,33 +37,52 @@ TEST_F(ControlFileTest, ReadsEveryFieldAndWritesItBackInTheConsoleFormat) {
   EXPECT_EQ(
       dir.read(kControlFile),
       crlfLines({"puz", "prefix of the files  ", " 4 ", "how many", " 1 ", "which one", " 24.5 ",
-                 "most givens", " 0 ", "target", "src", "source prefix", " 1.234568E+7 ",
+                 "most givens", "-3 ", "target", "src", "source prefix", " 1.234568E+7 ",
                  "source count", " 1000 ", "print mode", " .1 ", "file mode"}));
   ASSERT_EQ(files.replaces.size(), 1U);
   EXPECT_EQ(files.replaces[0].durability, Durability::Kept);
 }
 
-TEST_F(ControlFileTest, ACommaInANoteShiftsEveryLaterField) {
-  dir.write(kControlFile, crlfLines({"puz", "note,more", "4", "n", "1", "n", "25", "n", "22", "n",
-                                     "src", "n", "0", "n", "0", "n", "0", "n"}));
-  const ControlSettings settings = readControlSettings(files);
-  EXPECT_EQ(settings.notes[0], "note");
-  EXPECT_EQ(settings.runTotal, 0);  // "more"
-  EXPECT_EQ(settings.notes[1], "4");
-  EXPECT_EQ(settings.runNumber, 0);  // "n"
-  EXPECT_EQ(settings.notes[2], "1");
-  EXPECT_EQ(settings.maxGivens, 0);
-  EXPECT_EQ(settings.notes[3], "25");
+// Whatever the program writes reads back as itself: numbers in its format, texts quoted where
+// they hold a comma or a line end.
+TEST_F(ControlFileTest, EverythingWrittenReadsBackWithoutARefusal) {
+  ControlSettings settings;
+  settings.filePrefix = "a, b";
+  settings.runTotal = 12345678;
+  settings.runNumber = -3;
+  settings.maxGivens = 0.5F;
+  settings.targetGivens = 3.4e38F;
+  settings.sourcePrefix = "  indented";
+  settings.sourceCount = 1e-30F;
+  settings.printMode = -0.0F;
+  settings.puzzleFileMode = 1001;
+  settings.notes = {"x,y", "line\r\nend", "lone\nLF", "tab\there", "\"q", "", " ", "99", "last,"};
+  writeControlSettings(files, settings);
+  const std::string written = dir.read(kControlFile);
+  const ControlSettings read = readControlSettings(files);
+  writeControlSettings(files, read);
+  EXPECT_EQ(dir.read(kControlFile), written);
+  EXPECT_EQ(read.filePrefix, settings.filePrefix);
+  EXPECT_EQ(read.notes[0], "x,y");
+  EXPECT_EQ(read.notes[2], "lone\nLF");
+  EXPECT_EQ(read.runNumber, -3);
 }
 
-TEST_F(ControlFileTest, AWordAfterANumberBecomesTheNextField) {
-  dir.write(kControlFile, crlfLines({"puz", "n", "4 puzzles", "n", "1", "n", "25", "n", "22", "n",
-                                     "src", "n", "0", "n", "0", "n", "0", "n"}));
-  const ControlSettings settings = readControlSettings(files);
-  EXPECT_EQ(settings.runTotal, 4);
-  EXPECT_EQ(settings.notes[1], "puzzles");
-  EXPECT_EQ(settings.runNumber, 0);  // "n"
-  EXPECT_EQ(settings.notes[2], "1");
+TEST_F(ControlFileTest, TheShippedExampleReadsWithEitherLineEnd) {
+  std::ifstream in(std::string(SUDOKU_SOURCE_DIR) + "/examples/control.txt", std::ios::binary);
+  const std::string shipped{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(shipped.find("\r\n"), std::string::npos);
+  std::string typedHere = shipped;
+  std::erase(typedHere, '\r');
+  for (const std::string& content : {shipped, typedHere}) {
+    dir.write(kControlFile, content);
+    const ControlSettings settings = readControlSettings(files);
+    EXPECT_EQ(settings.filePrefix, "sud");
+    EXPECT_EQ(settings.runTotal, 10);
+    EXPECT_EQ(settings.puzzleFileMode, 0);
+    writeControlSettings(files, settings);
+    EXPECT_EQ(dir.read(kControlFile), shipped);
+  }
 }
 
 TEST_F(ControlFileTest, FewerThanEighteenFieldsIsFatal) {

@@ -59,6 +59,20 @@ TEST_F(GridFileTest, ReadsTheFirstNineLinesAsTheFieldReaderDoes) {
   }
 }
 
+TEST_F(GridFileTest, LinesEndedByLFAloneOrMixedReadAsTheSameGrid) {
+  std::string lfOnly = kSolutionText;
+  std::erase(lfOnly, '\r');
+  std::string mixed = kSolutionText;
+  for (const std::size_t row : {8, 5, 2}) mixed.erase(row * 11 + 9, 1);
+  for (const std::string& text : {lfOnly, mixed}) {
+    SCOPED_TRACE(text);
+    dir.write("origine.txt", text);
+    EXPECT_EQ(readGridLines(files, "origine.txt"), kSolutionLines);
+    copyGridLines(files, "origine.txt", "qsolv.txt", Durability::Working);
+    EXPECT_EQ(dir.read("qsolv.txt"), kSolutionText);
+  }
+}
+
 // A phase reads and writes its grid files through buffers that remember the last grid written
 // and read: whatever the file holds meanwhile, each read gives what the plain reader and the
 // plain copy give.

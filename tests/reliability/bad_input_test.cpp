@@ -53,23 +53,23 @@ std::string garbage(bool withLineEnds) {
   return bytes;
 }
 
+// control.txt of the usual settings with line `number` (1 to 18) replaced by `text`.
+std::string withLine(int number, const std::string& text) {
+  std::string control = Control{}.text();
+  std::size_t start = 0;
+  for (int line = 1; line < number; ++line) start = control.find("\r\n", start) + 2;
+  return control.replace(start, control.find("\r\n", start) - start, text);
+}
+
 // Refused before anything is written: the directory is exactly as it was.
 TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
   Control seventeen;
   std::string seventeenFields = seventeen.text();
   seventeenFields.resize(seventeenFields.rfind("note 9"));
-  Control lfOnly;
-  lfOnly.lineEnd = "\n";
-  Control maxNotANumber;
-  maxNotANumber.maxGivens = "many";
   Control targetNegative;
   targetNegative.targetGivens = " -5 ";
   Control maxHugeNegative;
   maxHugeNegative.maxGivens = "-1e30";
-  // The comma ends note 1 early: every later field is read one off, and the shifted run number
-  // reads as 0, single-puzzle mode, which has no origine.txt here.
-  std::string commaInNote = Control{}.text();
-  commaInNote.replace(commaInNote.find("note 1"), 6, "note 1, shifted");
   Control single;
   single.runNumber = " 0 ";
   std::string eightLines = testing::kSolutionGrid;
@@ -89,19 +89,33 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
     std::string origine;  // empty: none
     std::string report;   // the start of the first line on standard error, after "sudoku-batch: "
   };
-  const Case cases[] = {
+  const std::string shifted = ", so every later setting would be read one line off; remove it\n";
+  std::vector<Case> cases = {
       {"empty", "", "", past},
       {"17 fields", seventeenFields, "", past},
       {"binary garbage", garbage(false), "", past},
-      {"binary garbage in lines", garbage(true), "", "control.txt: targetGivens (line 9)" + below},
-      // LF is dropped inside a field, so without CR the whole file is one field.
-      {"LF line ends", lfOnly.text(), "", past},
-      {"maxGivens not a number", maxNotANumber.text(), "",
-       "control.txt: maxGivens (line 7)" + below},
+      {"binary garbage in lines", garbage(true), "", "control.txt: line "},
       {"targetGivens negative", targetNegative.text(), "",
        "control.txt: targetGivens (line 9)" + below},
       {"maxGivens hugely negative", maxHugeNegative.text(), "", "control.txt: maxGivens (line 7)"},
-      {"comma in a note", commaInNote, "", "origine.txt: cannot open: No such file or directory"},
+      // A field that ends before its line would shift every later setting by one.
+      {"comma in the file prefix", withLine(1, "sud,x"), "",
+       "control.txt: line 1: a comma ends a field here" + shifted},
+      {"comma in a value line", withLine(3, "10,5"), "",
+       "control.txt: line 3: a comma ends a field here" + shifted},
+      {"comma after a quoted note", withLine(8, "\"max, note\", more"), "",
+       "control.txt: line 8: a comma ends a field here" + shifted},
+      {"a word after a number", withLine(5, "5 puzzles"), "",
+       "control.txt: line 5: \"puzzles\" after the number would be read as the next line" +
+           shifted},
+      {"a word after a quoted note", withLine(4, "\"note\" more"), "",
+       "control.txt: line 4: \"more\" after the closing quote would be read as the next line" +
+           shifted},
+      {"a quote never closed", withLine(12, "\"note 6"), "",
+       "control.txt: line 12: a double quote opens a text that no quote closes, so every later "
+       "setting would be lost; close it or remove it\n"},
+      {"control characters shown as ?", withLine(9, "3\x1b[2J"), "",
+       "control.txt: line 9: \"3?[2J\" is not a number\n"},
       {"single puzzle, origine.txt missing", single.text(), "",
        "origine.txt: cannot open: No such file or directory"},
       {"single puzzle, origine.txt of 8 lines", single.text(), eightLines,
@@ -112,8 +126,22 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
        "origine.txt: not a valid sudoku solution: its empty cells cannot all be filled by logic "
        "alone"},
   };
+  for (int line = 2; line <= 18; line += 2) {
+    cases.push_back(
+        {"comma in a note line", withLine(line, "note, more"), "",
+         "control.txt: line " + std::to_string(line) + ": a comma ends a field here" + shifted});
+  }
+  // Read as 0, a value that is not a number would pass for one: runNumber 0 is single-puzzle
+  // mode.
+  for (const int line : {3, 5, 7, 9, 13, 15, 17}) {
+    for (const char* text : {"abc", "", "12abc", "1e"}) {
+      cases.push_back(
+          {"not a number", withLine(line, text), "",
+           "control.txt: line " + std::to_string(line) + ": \"" + text + "\" is not a number\n"});
+    }
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ": " + c.report);
     TempDir dir;
     writeUserFiles(dir);
     dir.write("control.txt", c.control);
@@ -133,40 +161,38 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
   struct Case {
     const char* what;
     std::string control;
-    Control rewritten;  // control.txt as the program must leave it
+    std::string rewritten;  // control.txt as the program must leave it
   };
   auto with = [](auto change) {
     Control control;
     change(control);
-    return control;
+    return control.text();
   };
   const Control plain;
-  const Control runTotalZero = with([](Control& c) { c.runTotal = " 0 "; });
-  std::string lastNoteComma = plain.text();
-  lastNoteComma.replace(lastNoteComma.find("note 9"), 6, "note 9, dropped");
+  // Every third line ended by LF alone.
+  std::string mixed = plain.text();
+  std::size_t at = 0;
+  for (int line = 1; (at = mixed.find("\r\n", at)) != std::string::npos; ++line) {
+    if (line % 3 == 0) mixed.erase(at, 1);
+    at += line % 3 == 0 ? 1 : 2;
+  }
   const Case cases[] = {
-      // Not a number reads as 0: a batch of one.
-      {"runTotal not a number", with([](Control& c) { c.runTotal = "ten"; }).text(), runTotalZero},
-      {"runTotal negative", with([](Control& c) { c.runTotal = "-3"; }).text(),
+      {"runTotal negative", with([](Control& c) { c.runTotal = "-3"; }),
        with([](Control& c) { c.runTotal = "-3 "; })},
-      {"runNumber of eight digits", with([](Control& c) { c.runNumber = " 12345678 "; }).text(),
+      {"runNumber of eight digits", with([](Control& c) { c.runNumber = " 12345678 "; }),
        with([](Control& c) { c.runNumber = " 12345678 "; })},
       // Written back as the largest 16-bit number after the first cycle.
-      {"maxGivens huge", with([](Control& c) { c.maxGivens = "1e30"; }).text(),
+      {"maxGivens huge", with([](Control& c) { c.maxGivens = "1e30"; }),
        with([](Control& c) { c.maxGivens = " 32767 "; })},
-      {"targetGivens huge", with([](Control& c) { c.targetGivens = " 1E+30 "; }).text(),
+      {"targetGivens huge", with([](Control& c) { c.targetGivens = " 1E+30 "; }),
        with([](Control& c) { c.targetGivens = " 1E+30 "; })},
-      {"printMode and puzzleFileMode not numbers", with([](Control& c) {
-                                                     c.printMode = "ask";
-                                                     c.puzzleFileMode = "files";
-                                                   }).text(),
-       with([](Control& c) {
-         c.printMode = " 0 ";
-         c.puzzleFileMode = " 0 ";
-       })},
-      {"CR line ends", with([](Control& c) { c.lineEnd = "\r"; }).text(), plain},
-      {"no final line end", withoutFinalLineEnd(plain.text()), plain},
-      {"comma in the last note", lastNoteComma, plain},
+      {"CR line ends", with([](Control& c) { c.lineEnd = "\r"; }), plain.text()},
+      // As editors here write them; the program writes its own lines back with CR LF.
+      {"LF line ends", with([](Control& c) { c.lineEnd = "\n"; }), plain.text()},
+      {"CR LF and LF line ends mixed", mixed, plain.text()},
+      {"no final line end", withoutFinalLineEnd(plain.text()), plain.text()},
+      {"a quoted note holds a comma", withLine(18, "\"note 9, with a comma\""),
+       withLine(18, "\"note 9, with a comma\"")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,7 +203,7 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
     const Outcome run = testing::runExecutable(dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(testing::batchDirFaultText(dir.path(), {c.rewritten.text(), true, true, true}), "");
+    EXPECT_EQ(testing::batchDirFaultText(dir.path(), {c.rewritten, true, true, true}), "");
     EXPECT_EQ(dir.read("mine.txt"), "my own notes\r\n");
   }
 }
