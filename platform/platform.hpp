@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sudoku {
 
@@ -80,6 +81,18 @@ class FileWriter {
   virtual void commit() = 0;
 };
 
+// What files moved aside in a run: how many, and the first few, to tell the user where they went.
+struct MovedAside {
+  static constexpr std::size_t kNamed = 3;
+  struct Move {
+    std::string from;  // the name it had
+    std::string to;    // its name in the folder
+  };
+  std::string folder;
+  std::size_t count = 0;
+  std::vector<Move> first;  // at most kNamed
+};
+
 // Text files in the program's working directory, each read or written whole, or streamed.
 class Files {
  public:
@@ -112,6 +125,25 @@ class Files {
   // A kept file written a piece at a time, or nothing written where a FatalError ends it. Here
   // the pieces are gathered in memory and the commit is one kept replace.
   virtual std::unique_ptr<FileWriter> openWriter(std::string_view name);
+
+  // FatalError naming the file when a replace of it would fail though new files can be made:
+  // a folder of that name, a file the system keeps from change, another user's file where only
+  // owners may replace theirs. Changes nothing; a missing file passes.
+  virtual void checkReplaceable(std::string_view name) { (void)name; }
+  // FatalError naming the folder when it is there but files cannot be moved into it.
+  virtual void checkFolder(std::string_view folder) { (void)folder; }
+  // Moves the file, when there is one and it holds anything, into `folder` (made when missing)
+  // under its name with the local time of its last change before the extension, as
+  // verzam.2026-12-18T19-02-47.txt, or with -2, -3 ... after the time when that name is taken:
+  // nothing in the folder is ever written over. The old name keeps showing the same content
+  // until the next replace of it, so a kill at any moment leaves every file whole. The name in
+  // the folder when one was moved.
+  virtual std::optional<std::string> moveAside(std::string_view name, std::string_view folder) {
+    (void)name;
+    (void)folder;
+    return std::nullopt;
+  }
+  virtual MovedAside movedAside() const { return {}; }
 };
 
 struct Platform {

@@ -2,13 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -37,8 +43,9 @@ void closeChecked(int fd, std::string_view name) {
   if (::close(fd) != 0) fail(name, "cannot write");
 }
 
-// Writes the content from the start of the file and cuts what lies beyond it.
-void writeOverAndClose(int fd, std::string_view name, std::string_view content) {
+// Writes the content from the start of the file and cuts what lies beyond it; closes the file
+// when that fails.
+void writeOver(int fd, std::string_view name, std::string_view content) {
   writeAll(fd, name, content);
   if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) {
     const int saved = errno;
@@ -46,7 +53,34 @@ void writeOverAndClose(int fd, std::string_view name, std::string_view content) 
     errno = saved;
     fail(name, "cannot write");
   }
+}
+
+void writeOverAndClose(int fd, std::string_view name, std::string_view content) {
+  writeOver(fd, name, content);
   closeChecked(fd, name);
+}
+
+constexpr mode_t kPermissionBits = 07777;
+
+// The temporary file that may stand in the directory, for the exit signals to remove; plain
+// values only, as the handler reads them.
+struct SignalTemporary {
+  char path[PATH_MAX];
+  volatile std::sig_atomic_t set = 0;
+};
+SignalTemporary gTemporary;
+
+void showToSignals(const std::string& path) {
+  gTemporary.set = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (path.size() >= sizeof gTemporary.path) return;
+  std::memcpy(gTemporary.path, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTemporary.set = 1;
+}
+
+void hideFromSignals() {
+  gTemporary.set = 0;
 }
 
 struct DirCloser {
@@ -108,12 +142,11 @@ PosixFiles::Signature signatureOf(const struct stat& info) {
 
 }  // namespace
 
-PosixFiles::KnownFile* PosixFiles::knownAsIs(std::string_view name) {
+PosixFiles::KnownFile* PosixFiles::knownAsIs(std::string_view name, struct stat& info) {
   KnownFile* file = nullptr;
   for (KnownFile& known : known_)
     if (known.name == name) file = &known;
   if (file == nullptr) return nullptr;
-  struct stat info {};
   if (::stat(pathOf(name).c_str(), &info) != 0 || signatureOf(info) != file->signature) {
     forget(name);
     return nullptr;
@@ -136,14 +169,14 @@ bool PosixFiles::forget(std::string_view name) {
 // A kept file read before, or written here, whose inode, size and times are still the same
 // holds what it held then: a change by anyone, in place or by a new file, moves one of them.
 void PosixFiles::readInto(std::string_view name, std::string& content) {
-  if (const KnownFile* known = knownAsIs(name)) {
+  struct stat info {};
+  if (const KnownFile* known = knownAsIs(name, info)) {
     content.assign(known->content);
     return;
   }
   const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(name, "cannot open");
   content.clear();
-  struct stat info {};
   const bool stated = ::fstat(fd, &info) == 0;
   // One byte more than the size: a short read then shows the end, without another call.
   std::size_t chunk =
@@ -170,44 +203,105 @@ void PosixFiles::readInto(std::string_view name, std::string& content) {
 }
 
 void PosixFiles::replace(std::string_view name, std::string_view content, Durability durability) {
-  if (durability == Durability::Working) {
+  // A file moved aside and still shown under its old name must not be written over in place.
+  if (durability == Durability::Working && !sharedAside(name)) {
     forget(name);
     replaceInPlace(name, content);
     return;
   }
+  replaceKept(name, content);
+}
+
+void PosixFiles::replaceKept(std::string_view name, std::string_view content) {
+  const Target target = inspect(name, content);
   // The program rewrites its settings and tallies unchanged at many steps: a file that holds
-  // the content already is left as it is.
-  if (holds(name, content)) return;
-  // The spare holds nothing anyone needs: the content a replace before took out of its place.
-  std::string temporary = spare_.empty() ? pathOf(temporaryName(name)) : std::move(spare_);
-  spare_.clear();
-  // Written over and cut to length, not truncated first: see replaceInPlace.
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) fail(name, "cannot create");
+  // the content already is left as it is, unless a folder of moved files shows it too.
+  if (target.holdsContent && !sharedAside(name)) return;
+  std::string temporary;
+  mode_t temporaryMode = 0;
+  const int fd = openTemporary(name, temporary, temporaryMode);
   try {
-    writeOverAndClose(fd, name, content);
+    writeOver(fd, name, content);
+    // The new file keeps the bits the old one had, a read-only one included; a new name gets
+    // what any file made here gets.
+    const mode_t mode = target.exists ? target.mode : createdMode_;
+    if (mode != temporaryMode) ::fchmod(fd, mode);
+    closeChecked(fd, name);
   } catch (...) {
     ::unlink(temporary.c_str());
+    hideFromSignals();
     throw;
   }
   // Only files that are read come to be known: the per-puzzle files, written once each and
   // never read, would make the list grow with the batch.
   const bool known = forget(name);
-  const std::string target = pathOf(name);
-  moveOver(temporary, target, name);
+  std::erase(shownAside_, std::string(name));
+  const std::string path = pathOf(name);
+  moveOver(temporary, path, name, target.spareable);
+  if (!spare_.empty()) spareMode_ = target.mode;
   struct stat info {};
-  if (known && ::stat(target.c_str(), &info) == 0 &&
+  if (known && ::stat(path.c_str(), &info) == 0 &&
       static_cast<std::size_t>(info.st_size) == content.size())
     remember(name, content, signatureOf(info));
 }
 
-bool PosixFiles::holds(std::string_view name, std::string_view content) {
-  if (const KnownFile* known = knownAsIs(name)) return known->content == content;
-  const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& mode) {
+  // The spare holds nothing anyone needs: the content a replace before took out of its place.
+  if (!spare_.empty()) {
+    path = std::move(spare_);
+    spare_.clear();
+    // Written over and cut to length, not truncated first: see replaceInPlace.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      mode = spareMode_;
+      return fd;
+    }
+    ::unlink(path.c_str());  // changed from outside: made anew
+  }
+  path = pathOf(temporaryName(name));
+  showToSignals(path);
+  // One left by a killed run could have any owner or bits.
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int saved = errno;
+    hideFromSignals();
+    errno = saved;
+    fail(name, "cannot create");
+  }
   struct stat info {};
-  bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::size_t>(info.st_size) == content.size();
+  if (::fstat(fd, &info) == 0) createdMode_ = info.st_mode & kPermissionBits;
+  mode = createdMode_;
+  return fd;
+}
+
+PosixFiles::Target PosixFiles::describe(const struct stat& info) const {
+  Target target;
+  target.exists = true;
+  target.mode = info.st_mode & kPermissionBits;
+  // Root could write any, but a read-only file stays one the program does not write over.
+  const bool writable = info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0;
+  target.spareable = S_ISREG(info.st_mode) && info.st_nlink == 1 && writable;
+  return target;
+}
+
+PosixFiles::Target PosixFiles::inspect(std::string_view name, std::string_view content) {
+  struct stat info {};
+  if (const KnownFile* known = knownAsIs(name, info)) {
+    Target target = describe(info);
+    target.holdsContent = known->content == content;
+    return target;
+  }
+  const std::string path = pathOf(name);
+  // Not blocking on a FIFO of that name; a regular file opens as ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ::lstat(path.c_str(), &info) == 0 ? describe(info) : Target{};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return Target{};
+  }
+  Target target = describe(info);
+  bool same = S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == content.size();
   if (same) {
     compared_.resize(content.size() + 1);
     std::size_t got = 0;
@@ -221,33 +315,44 @@ bool PosixFiles::holds(std::string_view name, std::string_view content) {
     same = got == content.size() && std::string_view(compared_.data(), got) == content;
   }
   ::close(fd);
-  return same;
+  target.holdsContent = same;
+  return target;
 }
 
 // Puts the temporary file in the target's place in one step. Exchanging the two names spares
 // the write-out that ext4 starts when a rename replaces a file (auto_da_alloc), some hundred
 // microseconds each time, and leaves the old content under the temporary name: that file is
 // the spare that the next kept replace writes over, so no file is made or deleted at each
-// replace. A plain rename serves where the target is missing or the file system cannot
-// exchange. The spare goes at every flush; one left by a killed run goes at the next start.
+// replace. Only a file that can be written over, and that no other name shows, becomes the
+// spare; any other, a read-only one among them, goes with a plain rename, as does a missing
+// target or one on a file system that cannot exchange. The spare goes at every flush and at the
+// exit signals; one left by a killed run goes at the next start.
 void PosixFiles::moveOver(const std::string& temporary, const std::string& target,
-                          std::string_view name) {
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+                          std::string_view name, bool exchange) {
+  if (exchange &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     spare_ = temporary;
     return;
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temporary.c_str());
+    hideFromSignals();
     errno = saved;
     fail(name, "cannot replace");
   }
+  hideFromSignals();
 }
 
-void PosixFiles::flush() {
+void PosixFiles::dropSpare() {
   if (spare_.empty()) return;
   ::unlink(spare_.c_str());
   spare_.clear();
+  hideFromSignals();
+}
+
+void PosixFiles::flush() {
+  dropSpare();
 }
 
 PosixFiles::~PosixFiles() {
@@ -259,6 +364,14 @@ PosixFiles::~PosixFiles() {
 void PosixFiles::replaceInPlace(std::string_view name, std::string_view content) {
   const std::string path = pathOf(name);
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    // A working file is the program's own: one left read-only is made anew.
+    if (::unlink(path.c_str()) != 0) {
+      errno = EACCES;
+      fail(name, "cannot create");
+    }
+    errno = ENOENT;
+  }
   bool created = false;
   if (fd < 0 && errno == ENOENT) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -276,6 +389,8 @@ void PosixFiles::replaceInPlace(std::string_view name, std::string_view content)
 }
 
 void PosixFiles::append(std::string_view name, std::string_view content) {
+  // Appended to, a file moved aside would change in its folder as well: it gets a file of its own.
+  if (sharedAside(name)) replaceKept(name, read(name));
   forget(name);
   const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) fail(name, "cannot open for appending");
@@ -387,6 +502,8 @@ void PosixFiles::removeIgnoringCase(std::string_view name) {
 
 bool PosixFiles::removeAnyIgnoringCase(std::string_view name) {
   forget(name);
+  std::erase_if(shownAside_,
+                [&](const std::string& shown) { return equalIgnoringCase(shown, name); });
   bool removed = false;
   forEachEntry(
       directory_, [&](std::string_view entry) { return equalIgnoringCase(entry, name); },
@@ -401,6 +518,134 @@ void PosixFiles::removeStaleTemporaries() {
   forEachEntry(
       directory_, [](std::string_view entry) { return entry.starts_with(kTemporaryPrefix); },
       [&](const std::string& entry) { ::unlink(pathOf(entry).c_str()); });
+}
+
+bool PosixFiles::sharedAside(std::string_view name) const {
+  for (const std::string& shown : shownAside_)
+    if (shown == name) return true;
+  return false;
+}
+
+void PosixFiles::checkReplaceable(std::string_view name) {
+  const std::string path = pathOf(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return;
+  auto refuse = [&](const char* why) {
+    throw FatalError(std::string(name), std::string("cannot be replaced: ") + why);
+  };
+  if (S_ISDIR(info.st_mode)) refuse("it is a folder");
+  if (S_ISREG(info.st_mode)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+      int flags = 0;
+      const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                         (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+      ::close(fd);
+      if (fixed) refuse("its immutable or append-only attribute is set (see chattr)");
+    }
+  }
+  // In a directory with the sticky bit, as /tmp has it, only a file's owner, the directory's
+  // owner or root may take a file's name away.
+  const uid_t self = ::geteuid();
+  struct stat directory {};
+  if (self != 0 && ::stat(directory_.c_str(), &directory) == 0 &&
+      (directory.st_mode & S_ISVTX) != 0 && info.st_uid != self && directory.st_uid != self)
+    refuse("it belongs to another user, and this directory lets only a file's owner replace it");
+}
+
+void PosixFiles::checkFolder(std::string_view folder) {
+  const std::string path = pathOf(folder);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return;  // made when a file is first moved there
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    fail(folder, "cannot keep files here");
+  }
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    fail(folder, "cannot keep files here");
+}
+
+namespace {
+
+// verzam.txt as verzam.2026-12-18T19-02-47.txt, and verzam.2026-12-18T19-02-47-2.txt for the
+// second of that time: the local time of the file's last change.
+std::string asideName(std::string_view name, time_t changed, int counter) {
+  const std::size_t dot = name.rfind('.');
+  const bool extension = dot != std::string_view::npos && dot > 0;
+  std::tm local{};
+  ::localtime_r(&changed, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &local);
+  std::string aside(extension ? name.substr(0, dot) : name);
+  aside += '.';
+  aside += stamp;
+  if (counter > 1) aside += '-' + std::to_string(counter);
+  if (extension) aside += name.substr(dot);
+  return aside;
+}
+
+bool linkUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+}  // namespace
+
+// A hard link puts the file in the folder while its old name still shows it, and the next
+// replace takes the old name away: at no moment is either name missing or torn. Where the file
+// system has no hard links, or will not link another user's file, it is renamed there and its
+// content written anew under the old name.
+std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::string_view folder) {
+  const std::string path = pathOf(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    fail(name, "cannot look at the file");
+  }
+  if (!S_ISREG(info.st_mode) || info.st_size == 0) return std::nullopt;  // nothing in it to lose
+  const std::string folderPath = pathOf(folder);
+  if (::mkdir(folderPath.c_str(), 0777) != 0 && errno != EEXIST)
+    fail(folder, "cannot create the folder");
+  std::string content;
+  bool linking = true;
+  for (int counter = 1;; ++counter) {
+    const std::string aside = asideName(name, info.st_mtim.tv_sec, counter);
+    const std::string asidePath = folderPath + '/' + aside;
+    bool placed = false;
+    if (linking) {
+      placed = ::link(path.c_str(), asidePath.c_str()) == 0;
+      if (!placed && errno == EEXIST) {
+        // Linked there already by a run killed before it replaced the file.
+        struct stat there {};
+        placed = ::stat(asidePath.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
+                 there.st_ino == info.st_ino;
+        if (!placed) continue;
+      } else if (!placed && linkUnsupported(errno)) {
+        linking = false;
+        readInto(name, content);
+      } else if (!placed) {
+        fail(name, "cannot move it into " + std::string(folder) + "/");
+      }
+    }
+    if (!linking) {
+      if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, asidePath.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) continue;
+        fail(name, "cannot move it into " + std::string(folder) + "/");
+      }
+      forget(name);
+      replaceKept(name, content);
+    } else {
+      shownAside_.emplace_back(name);
+    }
+    moved_.folder = folder;
+    ++moved_.count;
+    if (moved_.first.size() < MovedAside::kNamed)
+      moved_.first.push_back({std::string(name), aside});
+    return std::string(folder) + '/' + aside;
+  }
+}
+
+void removeTemporaryOnSignal() {
+  if (gTemporary.set != 0) ::unlink(gTemporary.path);
 }
 
 }  // namespace sudoku

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@ class PosixFiles : public Files {
   // The same, but false instead of a FatalError when there is no such file.
   bool removeAnyIgnoringCase(std::string_view name);
 
+  void checkReplaceable(std::string_view name) override;
+  void checkFolder(std::string_view folder) override;
+  std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
+  MovedAside movedAside() const override { return moved_; }
+
   // Removes temporary files that a killed run left behind.
   void removeStaleTemporaries();
 
@@ -57,11 +64,28 @@ class PosixFiles : public Files {
   };
 
  private:
+  // What a kept replace needs to know of the file it takes the place of.
+  struct Target {
+    bool exists = false;
+    bool holdsContent = false;  // exactly the content to be written
+    mode_t mode = 0;            // its permission bits
+    // Out of its place, a file this process may write over, and that no other name shows.
+    bool spareable = false;
+  };
+
   std::string pathOf(std::string_view name) const;
+  void replaceKept(std::string_view name, std::string_view content);
   void replaceInPlace(std::string_view name, std::string_view content);
-  void moveOver(const std::string& temporary, const std::string& target, std::string_view name);
-  // True when the file holds exactly `content`.
-  bool holds(std::string_view name, std::string_view content);
+  // Opens the spare, or a fresh temporary file, for writing; `mode` gets its permission bits.
+  int openTemporary(std::string_view name, std::string& path, mode_t& mode);
+  void moveOver(const std::string& temporary, const std::string& target, std::string_view name,
+                bool exchange);
+  Target inspect(std::string_view name, std::string_view content);
+  Target describe(const struct stat& info) const;
+  // Drops the spare, and with it what the exit signals would remove.
+  void dropSpare();
+  // True when the file's content is shown under another name too, in a folder of moved files.
+  bool sharedAside(std::string_view name) const;
 
   // Files whose content was last read or written whole here, with their signature then: the
   // program reads its settings at every phase and rewrites them unchanged at many.
@@ -70,16 +94,25 @@ class PosixFiles : public Files {
     std::string content;
     Signature signature;
   };
-  // The file's entry while its signature is still the one remembered.
-  KnownFile* knownAsIs(std::string_view name);
+  // The file's entry while its signature is still the one remembered; `info` gets its status.
+  KnownFile* knownAsIs(std::string_view name, struct stat& info);
   void remember(std::string_view name, std::string_view content, const Signature& signature);
   // True when the file was known.
   bool forget(std::string_view name);
 
   std::string directory_;
-  std::string spare_;     // path of the spare temporary file, if there is one
-  std::string compared_;  // read buffer of holds()
+  std::string spare_;          // path of the spare temporary file, if there is one
+  mode_t spareMode_ = 0;       // its permission bits
+  mode_t createdMode_ = 0666;  // the bits a file made here gets, learnt at the first one made
+  std::string compared_;       // read buffer of inspect()
   std::vector<KnownFile> known_;
+  // Files moved aside whose old name still shows them, until it is replaced.
+  std::vector<std::string> shownAside_;
+  MovedAside moved_;
 };
+
+// Removes the temporary file that a kept replace may have standing: safe in a signal handler,
+// for the exit signals, which end the program at once.
+void removeTemporaryOnSignal();
 
 }  // namespace sudoku

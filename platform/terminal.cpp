@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/fd_write.hpp"
+#include "platform/posix_files.hpp"
 
 namespace sudoku {
 namespace {
@@ -120,6 +121,7 @@ void takeTerminalAgain() {
 
 extern "C" void onExitSignal(int signal) {
   putTerminalBack();
+  removeTemporaryOnSignal();
   ::_exit(128 + signal);
 }
 

@@ -77,6 +77,15 @@ std::unique_ptr<FileWriter> WriteBehindFiles::openWriter(std::string_view name) 
   return disk_.openWriter(name);
 }
 
+std::optional<std::string> WriteBehindFiles::moveAside(std::string_view name,
+                                                       std::string_view folder) {
+  if (HeldFile* file = find(name); file != nullptr && file->changed) {
+    disk_.replace(file->name, file->content, Durability::Working);
+    file->changed = false;
+  }
+  return disk_.moveAside(name, folder);
+}
+
 void WriteBehindFiles::flush() {
   writeHeld();
   disk_.flush();  // at a wait or a stop, nothing but the program's files is left

@@ -53,6 +53,11 @@ class WriteBehindFiles : public Files {
   // Writes every held file changed since it last reached the disk, and lets the disk drop
   // what it keeps for the next write.
   void flush() override;
+  void checkReplaceable(std::string_view name) override { disk_.checkReplaceable(name); }
+  void checkFolder(std::string_view folder) override { disk_.checkFolder(folder); }
+  // A held file reaches the disk first, so what moves is what the program last wrote.
+  std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
+  MovedAside movedAside() const override { return disk_.movedAside(); }
 
  private:
   struct HeldFile {

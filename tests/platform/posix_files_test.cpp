@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "platform/fatal_error.hpp"
+#include "platform/terminal.hpp"
+#include "support/child_process.hpp"
 #include "support/fakes.hpp"
 
 namespace sudoku {
@@ -107,17 +111,32 @@ TEST(PosixFiles, AKeptFileChangedFromOutsideIsReadAnew) {
   EXPECT_EQ(files.read("control.txt"), "settings 4\r\nmore\r\n");
 }
 
+// An operation that must fail, and the file and message its FatalError must carry.
+struct FailureCase {
+  const char* what;
+  std::function<void()> run;
+  const char* file;
+  const char* message;
+};
+
+void expectFailures(const std::vector<FailureCase>& cases) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.file(), c.file);
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
+}
+
 TEST(PosixFiles, FailuresNameTheFile) {
   testing::TempDir dir;
   PosixFiles files(dir.path());
   PosixFiles nowhere(dir.pathOf("missing-directory"));
-  struct Case {
-    const char* what;
-    std::function<void()> run;
-    const char* file;
-    const char* message;
-  };
-  const Case cases[] = {
+  const std::vector<FailureCase> cases = {
       {"read a missing file", [&] { files.read("control.txt"); }, "control.txt",
        "cannot open: No such file or directory"},
       {"replace a working file", [&] { nowhere.replace("qsolv.txt", "x", Durability::Working); },
@@ -133,16 +152,7 @@ TEST(PosixFiles, FailuresNameTheFile) {
       {"stream into a missing directory", [&] { nowhere.openWriter("zamprint.txt"); },
        "zamprint.txt", "cannot create: No such file or directory"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      c.run();
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.file(), c.file);
-      EXPECT_EQ(error.message(), c.message);
-    }
-  }
+  expectFailures(cases);
 }
 
 TEST(PosixFiles, AKeptWriteThatFailsMidwayLeavesTheOldFileWhole) {
@@ -253,6 +263,241 @@ TEST(PosixFiles, RemoveStaleTemporariesLeavesOtherFiles) {
   files.removeStaleTemporaries();
   EXPECT_EQ(dir.list(), (Names{".sudoku", "control.txt"}));
   EXPECT_EQ(temporary, ".sudoku-tmp.control.txt");
+}
+
+mode_t modeOf(const testing::TempDir& dir, const std::string& name) {
+  struct stat info {};
+  if (::stat(dir.pathOf(name).c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+bool hasSpare(const testing::TempDir& dir) {
+  for (const std::string& name : dir.list())
+    if (name.starts_with(".sudoku-tmp.")) return true;
+  return false;
+}
+
+// A user's read-only file stays read-only, and never becomes the spare that the next replace
+// would have to write over; a file that another name also shows is never written over.
+TEST(PosixFiles, AKeptReplaceKeepsTheBitsAndNeverWritesOverAFileItCannotOwn) {
+  testing::TempDir dir;
+  dir.write("control.txt", "old settings\r\n");
+  dir.write("count.txt", "old tally\r\n");
+  dir.write("mine.txt", "my settings\r\n");
+  ASSERT_EQ(::chmod(dir.pathOf("control.txt").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.pathOf("count.txt").c_str(), 0640), 0);
+  ASSERT_EQ(::link(dir.pathOf("mine.txt").c_str(), dir.pathOf("verzam.txt").c_str()), 0);
+  PosixFiles files(dir.path());
+
+  files.replace("control.txt", "new settings\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("control.txt"), "new settings\r\n");
+  EXPECT_EQ(modeOf(dir, "control.txt"), 0444U);
+  EXPECT_FALSE(hasSpare(dir));
+  files.replace("count.txt", "new tally\r\n", Durability::Kept);
+  EXPECT_EQ(modeOf(dir, "count.txt"), 0640U);
+  EXPECT_TRUE(hasSpare(dir));  // the old count.txt, fit to be written over
+  files.replace("verzam.txt", "collection\r\n", Durability::Kept);
+  files.replace("sud24qz1.txt", "puzzle\r\n", Durability::Kept);
+  files.replace("control.txt", "newer settings\r\n", Durability::Kept);
+  files.replace("verzam.txt", "collection 2\r\n", Durability::Kept);
+  files.replace("count.txt", "newer tally\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("mine.txt"), "my settings\r\n");
+  EXPECT_EQ(dir.read("verzam.txt"), "collection 2\r\n");
+  EXPECT_EQ(modeOf(dir, "control.txt"), 0444U);
+  EXPECT_EQ(modeOf(dir, "count.txt"), 0640U);
+  EXPECT_EQ(modeOf(dir, "sud24qz1.txt"), modeOf(dir, "verzam.txt"));  // as any file made here
+  files.flush();
+  EXPECT_FALSE(hasSpare(dir));
+}
+
+// A working file is the program's own: one left read-only is made anew.
+TEST(PosixFiles, AReadOnlyWorkingFileIsMadeAnew) {
+  testing::TempDir dir;
+  dir.write("qsolv.txt", "left behind\r\n");
+  ASSERT_EQ(::chmod(dir.pathOf("qsolv.txt").c_str(), 0444), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root writes a read-only file anyway: the case is that of any other user.
+    if (::geteuid() == 0 && (::chown(dir.path().c_str(), 65534, 65534) != 0 ||
+                             ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(3);
+    PosixFiles files(dir.path());
+    try {
+      files.replace("qsolv.txt", "new\r\n", Durability::Working);
+    } catch (const FatalError&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("qsolv.txt"), "new\r\n");
+}
+
+TEST(PosixFiles, TheExitSignalsRemoveTheSpare) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    testing::TempDir dir;
+    dir.write("control.txt", "old\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      installTerminalSignalHandlers(-1);
+      PosixFiles files(dir.path());
+      files.replace("control.txt", "new\r\n", Durability::Kept);
+      ::raise(signal);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(testing::exitStatus(status), 128 + signal);
+    EXPECT_EQ(dir.list(), Names{"control.txt"});
+    EXPECT_EQ(dir.read("control.txt"), "new\r\n");
+  }
+}
+
+struct stat statusOf(const testing::TempDir& dir, const std::string& name) {
+  struct stat info {};
+  ::stat(dir.pathOf(name).c_str(), &info);
+  return info;
+}
+
+void setChangeTime(const testing::TempDir& dir, const std::string& name, time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  ::utimensat(AT_FDCWD, dir.pathOf(name).c_str(), times, 0);
+}
+
+// A file moved aside: in the folder under the time of its last change, still shown under its
+// old name until a replace takes the name, and never written over, there or by a later move.
+TEST(PosixFiles, AFileMovedAsideIsKeptWholeUnderANewNameAndNothingThereIsWrittenOver) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  const time_t noon = [] {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 18;
+    local.tm_hour = 19;
+    local.tm_min = 2;
+    local.tm_sec = 47;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+  }();
+  EXPECT_EQ(files.moveAside("verzam.txt", "earlier"), std::nullopt);  // none there
+  dir.write("verzam.txt", "");
+  EXPECT_EQ(files.moveAside("verzam.txt", "earlier"), std::nullopt);  // nothing in it
+  EXPECT_FALSE(dir.exists("earlier"));
+
+  dir.write("verzam.txt", "puzzles 1\r\n");
+  setChangeTime(dir, "verzam.txt", noon);
+  EXPECT_EQ(files.moveAside("verzam.txt", "earlier"), "earlier/verzam.2026-12-18T19-02-47.txt");
+  EXPECT_EQ(files.read("verzam.txt"), "puzzles 1\r\n");
+  // Moved by a run killed before it could replace the file: not moved twice.
+  EXPECT_EQ(files.moveAside("verzam.txt", "earlier"), "earlier/verzam.2026-12-18T19-02-47.txt");
+  files.replace("verzam.txt", "puzzles 1\r\n", Durability::Kept);  // the same, but its own
+  files.append("verzam.txt", "more\r\n");
+  files.replace("count.txt", "1\r\n", Durability::Kept);
+  files.replace("count.txt", "2\r\n", Durability::Kept);  // the old count.txt is the spare
+  files.replace("count.txt", "3\r\n", Durability::Kept);
+
+  dir.write("final", "no extension\r\n");
+  setChangeTime(dir, "final", noon);
+  dir.write("sud24qz1.txt", "puzzle 2\r\n");
+  setChangeTime(dir, "sud24qz1.txt", noon);
+  dir.write("other.txt", "puzzle 3\r\n");
+  setChangeTime(dir, "other.txt", noon);
+  EXPECT_EQ(files.moveAside("final", "earlier"), "earlier/final.2026-12-18T19-02-47");
+  EXPECT_EQ(files.moveAside("sud24qz1.txt", "earlier"), "earlier/sud24qz1.2026-12-18T19-02-47.txt");
+  files.replace("sud24qz1.txt", "puzzle 4\r\n", Durability::Kept);
+  setChangeTime(dir, "sud24qz1.txt", noon);
+  EXPECT_EQ(files.moveAside("sud24qz1.txt", "earlier"),
+            "earlier/sud24qz1.2026-12-18T19-02-47-2.txt");
+  ASSERT_EQ(::rename(dir.pathOf("other.txt").c_str(), dir.pathOf("sud24qz1.txt").c_str()), 0);
+  EXPECT_EQ(files.moveAside("sud24qz1.txt", "earlier"),
+            "earlier/sud24qz1.2026-12-18T19-02-47-3.txt");
+  files.replace("sud24qz1.txt", "puzzle 5\r\n", Durability::Working);
+  files.removeIgnoringCase("final");
+
+  EXPECT_EQ(dir.read("earlier/verzam.2026-12-18T19-02-47.txt"), "puzzles 1\r\n");
+  EXPECT_EQ(dir.read("earlier/final.2026-12-18T19-02-47"), "no extension\r\n");
+  EXPECT_EQ(dir.read("earlier/sud24qz1.2026-12-18T19-02-47.txt"), "puzzle 2\r\n");
+  EXPECT_EQ(dir.read("earlier/sud24qz1.2026-12-18T19-02-47-2.txt"), "puzzle 4\r\n");
+  EXPECT_EQ(dir.read("earlier/sud24qz1.2026-12-18T19-02-47-3.txt"), "puzzle 3\r\n");
+  EXPECT_EQ(statusOf(dir, "earlier/verzam.2026-12-18T19-02-47.txt").st_mtime, noon);
+  EXPECT_EQ(dir.read("verzam.txt"), "puzzles 1\r\nmore\r\n");
+  EXPECT_EQ(dir.read("sud24qz1.txt"), "puzzle 5\r\n");
+  const MovedAside moved = files.movedAside();
+  EXPECT_EQ(moved.folder, "earlier");
+  EXPECT_EQ(moved.count, 6U);
+  ASSERT_EQ(moved.first.size(), MovedAside::kNamed);
+  EXPECT_EQ(moved.first[0].from, "verzam.txt");
+  EXPECT_EQ(moved.first[0].to, "verzam.2026-12-18T19-02-47.txt");
+  EXPECT_EQ(moved.first[2].to, "final.2026-12-18T19-02-47");
+}
+
+TEST(PosixFiles, FilesThatCannotBeReplacedAndFoldersThatCannotKeepFilesAreNamed) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  ::mkdir(dir.pathOf("count.txt").c_str(), 0755);
+  dir.write("earlier", "a file, not a folder");
+  dir.write("control.txt", "settings\r\n");
+  files.checkReplaceable("control.txt");
+  files.checkReplaceable("verzam.txt");  // missing: made anew
+  files.checkFolder("elsewhere");        // missing: made when needed
+  std::vector<FailureCase> cases = {
+      {"a folder of the name", [&] { files.checkReplaceable("count.txt"); }, "count.txt",
+       "cannot be replaced: it is a folder"},
+      {"a file where the folder should be", [&] { files.checkFolder("earlier"); }, "earlier",
+       "cannot keep files here: Not a directory"},
+  };
+  // Immutable, where this file system and this user can set it.
+  auto setImmutable = [&](bool on) {
+    const int fd = ::open(dir.pathOf("control.txt").c_str(), O_RDONLY);
+    int flags = 0;
+    bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+  };
+  const bool immutable = setImmutable(true);
+  if (immutable) {
+    cases.push_back({"immutable", [&] { files.checkReplaceable("control.txt"); }, "control.txt",
+                     "cannot be replaced: its immutable or append-only attribute is set (see "
+                     "chattr)"});
+  }
+  expectFailures(cases);
+  if (immutable) setImmutable(false);
+}
+
+// In a directory with the sticky bit, as /tmp has it, another user's file cannot be replaced.
+TEST(PosixFiles, AnotherUsersFileInAStickyDirectoryCannotBeReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  testing::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  dir.write("count.txt", "root's\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    PosixFiles files(dir.path());
+    try {
+      files.checkReplaceable("count.txt");
+    } catch (const FatalError& error) {
+      ::_exit(error.message() ==
+                      "cannot be replaced: it belongs to another user, and this directory lets "
+                      "only a file's owner replace it"
+                  ? 0
+                  : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(testing::exitStatus(status), 0) << "1: not refused, 2: another message, 3: no user";
 }
 
 }  // namespace
