@@ -59,8 +59,7 @@ int withDirectoryLock(Work work) {
   return work(lock.state() == sudoku::LockState::Held);
 }
 
-int runBatch(bool lockHeld) {
-  sudoku::SystemPlatform system;
+int runOn(sudoku::SystemPlatform& system, bool lockHeld) {
   try {
     // Another run's spare could be in use unless this one holds the lock.
     if (lockHeld) system.files().removeStaleTemporaries();
@@ -95,6 +94,14 @@ int runPrint(bool lockHeld) {
     std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
     return 1;
   }
+}
+
+int runBatch(bool lockHeld) {
+  sudoku::SystemPlatform system;
+  const int status = runOn(system, lockHeld);
+  // Last, below any error: where files from before this run went.
+  std::fputs(sudoku::earlierFilesReport(system.platform().files).c_str(), stderr);
+  return status;
 }
 
 }  // namespace

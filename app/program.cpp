@@ -4,6 +4,7 @@
 
 #include "formats/collection_file.hpp"
 #include "formats/control_file.hpp"
+#include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
 #include "optimize/optimization.hpp"
 #include "phase/phase.hpp"
@@ -41,6 +42,18 @@ void checkReachable(const ControlSettings& settings) {
     refuse("maxGivens (line 7)", "every puzzle would be thrown away");
 }
 
+// Every file the run is bound to rewrite can be replaced, and earlier/ can take files, or the
+// start changes nothing: a failed replace halfway would leave the run's files out of step.
+void checkReplaceable(Files& files, const ControlSettings& settings) {
+  for (const char* name : {kControlFile, kCountFile, kCollectionFile, kOrigineFile, kTrialFile,
+                           kSavedStepFile, kBestFile, kSavedBestFile})
+    files.checkReplaceable(name);
+  if (settings.printMode == kPrintAtOnce) files.checkReplaceable(kPrintFile);
+  if (settings.runNumber == 0 && settings.puzzleFileMode != kNoPuzzleFile)
+    files.checkReplaceable(kFinalFile);
+  files.checkFolder(kEarlierFolder);
+}
+
 }  // namespace
 
 void startUp(Platform& platform) {
@@ -53,12 +66,35 @@ void startUp(Platform& platform) {
   }
   checkReachable(settings);
   if (settings.runNumber == 0) checkSourceGrid(platform.files);
+  checkReplaceable(platform.files, settings);
+
+  // The user's grid, scrambled in place by phase A, and the puzzles of the run before.
+  if (settings.runNumber == 0) keepEarlierFile(platform.files, kOrigineFile);
+  if (collectionHoldsPuzzle(platform.files)) keepEarlierFile(platform.files, kCollectionFile);
 
   platform.files.replace(kCollectionFile, collectionHeader(), Durability::Kept);
   std::string zeros;  // a fresh count.txt: every tally 0, written as a bare "0"
   for (std::size_t line = 0; line < kTallyCount; ++line) zeros += "0\r\n";
   platform.files.replace(kCountFile, zeros, Durability::Kept);
   writeControlSettings(platform.files, settings);
+}
+
+std::string earlierFilesReport(Files& files) {
+  const MovedAside moved = files.movedAside();
+  if (moved.count == 0) return "";
+  std::string line = "sudoku-batch: " + moved.folder + "/: ";
+  if (moved.count == 1) {
+    return line + moved.first[0].from + " from before this run kept here as " + moved.first[0].to +
+           "\n";
+  }
+  line += std::to_string(moved.count) + " files from before this run kept here: ";
+  for (std::size_t i = 0; i < moved.first.size(); ++i) {
+    if (i > 0) line += ", ";
+    line += moved.first[i].from + " as " + moved.first[i].to;
+  }
+  if (moved.count > moved.first.size())
+    line += " and " + std::to_string(moved.count - moved.first.size()) + " more";
+  return line + "\n";
 }
 
 int runProgram(Platform& platform) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/file_names.hpp"
 #include "formats/number_format.hpp"
+#include "platform/platform.hpp"
 
 namespace sudoku {
 
@@ -34,5 +36,8 @@ inline std::string puzzleLineEnd(double knownCount) {
 inline bool isPuzzleLine(std::string_view line) {
   return !line.empty() && line.back() == 's';
 }
+
+// Whether verzam.txt, when there is one, holds a puzzle below its header lines.
+bool collectionHoldsPuzzle(Files& files);
 
 }  // namespace sudoku

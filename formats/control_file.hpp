@@ -24,6 +24,12 @@ struct ControlSettings {
   std::array<std::string, 9> notes;  // the note after each value line, in file order
 };
 
+// The values of printMode and puzzleFileMode that mean something; any other means the opposite.
+inline constexpr float kPrintAtOnce = 1000;   // the print layout at the end, without asking
+inline constexpr float kNoPuzzleFile = 1001;  // no per-puzzle files, only the collection
+
+// FatalError naming the line when one would not be read as one field, so that every later
+// setting would be read one line off, or when a value line is not a number.
 ControlSettings readControlSettings(Files& files);
 void writeControlSettings(Files& files, const ControlSettings& settings);
 

@@ -14,6 +14,9 @@ inline constexpr const char* kPrintFile = "zamprint.txt";
 inline constexpr const char* kPrintSheetFile = "zamprint.pdf";  // the same collection, drawn
 inline constexpr const char* kFinalFile = "final.txt";          // the puzzle of single-puzzle mode
 
+// The folder that files of earlier runs move into before this run would replace them.
+inline constexpr const char* kEarlierFolder = "earlier";
+
 // Working files, handed from phase to phase while a puzzle is made.
 inline constexpr const char* kOrigineFile = "origine.txt";    // the scrambled solution
 inline constexpr const char* kTrialFile = "qsolv.txt";        // phase B: the current step's puzzle

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/collection_file.hpp"
+#include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
 #include "formats/grid_file.hpp"
 #include "formats/number_format.hpp"
@@ -13,8 +14,6 @@
 namespace sudoku {
 namespace {
 
-constexpr float kNoPuzzleFile = 1001;
-constexpr float kPrintAtOnce = 1000;
 constexpr int kFewGivens = 23;  // fewer than this sounds the beep
 
 // The run's earlier puzzles in verzam.txt with `knownCount` givens. Read a piece at a time: the
@@ -121,7 +120,9 @@ std::string puzzleFileText(const PuzzleRecord& record) {
   return text;
 }
 
+// A file of this name is an earlier run's: names do not repeat within a run.
 void writePuzzleFile(Files& files, const std::string& puzzleFileName, const PuzzleRecord& record) {
+  keepEarlierFile(files, puzzleFileName);
   files.replace(puzzleFileName, puzzleFileText(record), Durability::Kept);
 }
 

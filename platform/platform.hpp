@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fatal_error.hpp"
+
 namespace sudoku {
 
 constexpr int kScreenRows = 25;
@@ -106,6 +108,16 @@ class Files {
   virtual std::string_view readView(std::string_view name, std::string& buffer) {
     readInto(name, buffer);
     return buffer;
+  }
+  // Whether there is a file of that name to read.
+  virtual bool exists(std::string_view name) {
+    try {
+      std::string buffer;
+      readView(name, buffer);
+      return true;
+    } catch (const FatalError&) {
+      return false;
+    }
   }
   // Creates or replaces the file. Kept files go through a temporary file and a rename, so a
   // kill leaves either the old or the new content, complete.

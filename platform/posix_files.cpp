@@ -127,6 +127,10 @@ std::string PosixFiles::temporaryName(std::string_view name) {
   return temporary;
 }
 
+bool PosixFiles::exists(std::string_view name) {
+  return ::access(pathOf(name).c_str(), F_OK) == 0;
+}
+
 std::string PosixFiles::read(std::string_view name) {
   std::string content;
   readInto(name, content);
@@ -222,9 +226,10 @@ void PosixFiles::replaceKept(std::string_view name, std::string_view content) {
   const int fd = openTemporary(name, temporary, temporaryMode);
   try {
     writeOver(fd, name, content);
-    // The new file keeps the bits the old one had, a read-only one included; a new name gets
-    // what any file made here gets.
-    const mode_t mode = target.exists ? target.mode : createdMode_;
+    // The new file keeps the bits the old one had, a read-only one included. A new name gets
+    // what any file made here gets, and so does the name of a file moved aside, which keeps
+    // its own bits in its folder.
+    const mode_t mode = target.exists && !sharedAside(name) ? target.mode : createdMode_;
     if (mode != temporaryMode) ::fchmod(fd, mode);
     closeChecked(fd, name);
   } catch (...) {
@@ -393,6 +398,14 @@ void PosixFiles::append(std::string_view name, std::string_view content) {
   if (sharedAside(name)) replaceKept(name, read(name));
   forget(name);
   const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EACCES && exists(name)) {
+    // A read-only file the program keeps adding to, as a user may leave verzam.txt: written
+    // whole, as any kept file, and read-only still.
+    std::string whole = read(name);
+    whole += content;
+    replaceKept(name, whole);
+    return;
+  }
   if (fd < 0) fail(name, "cannot open for appending");
   writeAll(fd, name, content);
   closeChecked(fd, name);

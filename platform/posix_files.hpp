@@ -25,6 +25,7 @@ class PosixFiles : public Files {
   PosixFiles& operator=(const PosixFiles&) = delete;
 
   std::string read(std::string_view name) override;
+  bool exists(std::string_view name) override;
   void readInto(std::string_view name, std::string& content) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;

@@ -39,6 +39,9 @@ class WriteBehindFiles : public Files {
   WriteBehindFiles(PosixFiles& disk, MonotonicClock& clock);
 
   std::string read(std::string_view name) override;
+  bool exists(std::string_view name) override {
+    return find(name) != nullptr || disk_.exists(name);
+  }
   void readInto(std::string_view name, std::string& content) override;
   std::string_view readView(std::string_view name, std::string& buffer) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;

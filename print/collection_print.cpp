@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
 #include "print/collection_reader.hpp"
 #include "print/paper.hpp"
@@ -40,6 +41,7 @@ PrintSummary printFrom(Files& files, StreamFieldReader& collection, Console* sho
 }  // namespace
 
 Phase printCollection(Platform& platform) {
+  keepEarlierFile(platform.files, kPrintFile);  // a run prints once: this is an earlier print
   platform.files.replace(kPrintFile, "", Durability::Kept);
   StreamFieldReader collection = openStreamFieldReader(platform.files, kCollectionFile);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/control_file.hpp"
 #include "formats/grid_file.hpp"
@@ -96,6 +98,40 @@ TEST(StartUp, RefusesAPrefixWithANulCharacter) {
     FAIL() << "no error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.file(), "control.txt");
+  }
+}
+
+// Only a collection that holds a puzzle is worth keeping; one that holds none is replaced.
+TEST(StartUp, KeepsAnEarlierCollectionThatHoldsAPuzzleAndSaysWhere) {
+  const std::string puzzle = std::string(81, '1') + "  24s\r\n" + std::string(81, '1') + "\r\n";
+  const std::string header = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string collection;
+    bool kept;
+  };
+  for (const Case& c :
+       {Case{"a puzzle", header + puzzle, true}, Case{"a header alone", header, false},
+        Case{"something else", "my notes, ending in s\r\n", false}}) {
+    SCOPED_TRACE(c.what);
+    FakePlatform fake;
+    fake.dir.write("control.txt", startControl("sud", "10", "3"));
+    fake.dir.write("verzam.txt", c.collection);
+    startUp(fake.platform);
+    EXPECT_EQ(fake.dir.read("verzam.txt"), header);
+    const std::string report = earlierFilesReport(fake.files);
+    EXPECT_EQ(fake.dir.exists("earlier"), c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(fake.dir.pathOf("earlier")))
+      names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(fake.dir.read("earlier/" + names[0]), c.collection);
+    EXPECT_EQ(report, "sudoku-batch: earlier/: verzam.txt from before this run kept here as " +
+                          names[0] + "\n");
   }
 }
 

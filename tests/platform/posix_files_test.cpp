@@ -310,31 +310,54 @@ TEST(PosixFiles, AKeptReplaceKeepsTheBitsAndNeverWritesOverAFileItCannotOwn) {
   EXPECT_FALSE(hasSpare(dir));
 }
 
-// A working file is the program's own: one left read-only is made anew.
-TEST(PosixFiles, AReadOnlyWorkingFileIsMadeAnew) {
-  testing::TempDir dir;
-  dir.write("qsolv.txt", "left behind\r\n");
-  ASSERT_EQ(::chmod(dir.pathOf("qsolv.txt").c_str(), 0444), 0);
+// Runs `work` in a child process of a user that permission bits hold back, as root is not; the
+// directory and the files named become that user's. The child's exit status: 0, or 1 for a
+// FatalError.
+int asUnprivilegedUser(const testing::TempDir& dir, const std::vector<std::string>& theirs,
+                       const std::function<void()>& work) {
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
-    // Root writes a read-only file anyway: the case is that of any other user.
-    if (::geteuid() == 0 && (::chown(dir.path().c_str(), 65534, 65534) != 0 ||
-                             ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(3);
-    PosixFiles files(dir.path());
+    if (::geteuid() == 0) {
+      for (const std::string& name : theirs)
+        if (::chown(dir.pathOf(name).c_str(), 65534, 65534) != 0) ::_exit(3);
+      if (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
+          ::setuid(65534) != 0)
+        ::_exit(3);
+    }
     try {
-      files.replace("qsolv.txt", "new\r\n", Durability::Working);
-    } catch (const FatalError&) {
+      work();
+    } catch (const FatalError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
       ::_exit(1);
     }
     ::_exit(0);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::waitpid(child, &status, 0);
+  return testing::exitStatus(status);
+}
+
+// A working file is the program's own: one left read-only is made anew. A read-only file the
+// program adds to is written whole, and stays read-only.
+TEST(PosixFiles, ReadOnlyFilesAreWrittenAnewOrWholeNotRefused) {
+  testing::TempDir dir;
+  dir.write("qsolv.txt", "left behind\r\n");
+  dir.write("verzam.txt", "collection\r\n");
+  for (const char* name : {"qsolv.txt", "verzam.txt"})
+    ASSERT_EQ(::chmod(dir.pathOf(name).c_str(), 0444), 0);
+  EXPECT_EQ(asUnprivilegedUser(dir, {"qsolv.txt", "verzam.txt"},
+                               [&] {
+                                 PosixFiles files(dir.path());
+                                 files.replace("qsolv.txt", "new\r\n", Durability::Working);
+                                 files.append("verzam.txt", "more\r\n");
+                                 files.append("verzam.txt", "and more\r\n");
+                               }),
+            0);
   EXPECT_EQ(dir.read("qsolv.txt"), "new\r\n");
+  EXPECT_EQ(dir.read("verzam.txt"), "collection\r\nmore\r\nand more\r\n");
+  EXPECT_EQ(modeOf(dir, "verzam.txt"), 0444U);
+  EXPECT_EQ(dir.list(), (Names{"qsolv.txt", "verzam.txt"}));
 }
 
 TEST(PosixFiles, TheExitSignalsRemoveTheSpare) {
@@ -477,27 +500,27 @@ TEST(PosixFiles, FilesThatCannotBeReplacedAndFoldersThatCannotKeepFilesAreNamed)
 TEST(PosixFiles, AnotherUsersFileInAStickyDirectoryCannotBeReplaced) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
   testing::TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
-  dir.write("count.txt", "root's\r\n");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    PosixFiles files(dir.path());
-    try {
-      files.checkReplaceable("count.txt");
-    } catch (const FatalError& error) {
-      ::_exit(error.message() ==
-                      "cannot be replaced: it belongs to another user, and this directory lets "
-                      "only a file's owner replace it"
-                  ? 0
-                  : 2);
-    }
-    ::_exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_EQ(testing::exitStatus(status), 0) << "1: not refused, 2: another message, 3: no user";
+  ASSERT_EQ(::mkdir(dir.pathOf("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(dir.pathOf("shared").c_str(), 01777), 0);
+  dir.write("shared/count.txt", "root's\r\n");
+  EXPECT_EQ(asUnprivilegedUser(dir, {},
+                               [&] {
+                                 try {
+                                   PosixFiles(dir.pathOf("shared")).checkReplaceable("count.txt");
+                                 } catch (const FatalError& error) {
+                                   ::_exit(error.message() ==
+                                                   "cannot be replaced: it belongs to another "
+                                                   "user, and this directory lets only a file's "
+                                                   "owner replace it"
+                                               ? 0
+                                               : 2);
+                                 }
+                                 ::_exit(1);
+                               }),
+            0)
+      << "1: not refused, 2: another message";
+  PosixFiles files(dir.pathOf("shared"));
+  files.checkReplaceable("count.txt");  // root's own
 }
 
 }  // namespace

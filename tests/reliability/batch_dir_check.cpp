@@ -278,6 +278,18 @@ std::vector<std::string> batchDirFaults(const std::string& dir,
   return Checker(dir, expected).run();
 }
 
+int puzzlesCollected(const std::string& dir) {
+  std::ifstream in(dir + "/verzam.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string collection = text.str();
+  int count = 0;
+  for (std::size_t at = collection.find("s\r\n"); at != std::string::npos;
+       at = collection.find("s\r\n", at + 1))
+    ++count;
+  return count;
+}
+
 std::string batchDirFaultText(const std::string& dir, const BatchDirExpectation& expected) {
   std::string joined;
   for (const std::string& fault : batchDirFaults(dir, expected)) joined += fault + "\n";

@@ -23,6 +23,9 @@ struct BatchDirExpectation {
 std::vector<std::string> batchDirFaults(const std::string& dir,
                                         const BatchDirExpectation& expected);
 
+// How many puzzles verzam.txt in the directory holds so far; 0 when there is none.
+int puzzlesCollected(const std::string& dir);
+
 // The same as one text, a line each, for a test to show.
 std::string batchDirFaultText(const std::string& dir, const BatchDirExpectation& expected);
 

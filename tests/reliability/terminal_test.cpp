@@ -144,13 +144,7 @@ Control batchOf(int puzzles) {
 }
 
 int collected(const TempDir& dir) {
-  if (!dir.exists("verzam.txt")) return 0;
-  const std::string collection = dir.read("verzam.txt");
-  int count = 0;
-  for (std::size_t at = collection.find("s\r\n"); at != std::string::npos;
-       at = collection.find("s\r\n", at + 1))
-    ++count;
-  return count;
+  return testing::puzzlesCollected(dir.path());
 }
 
 constexpr const char* kRunning = "reduce number of known cells";
@@ -183,9 +177,8 @@ TEST(TerminalSignals, ExitSignalsDuringARunRestoreTheTerminalAndLoseNothing) {
     // goes below both. On a screen just cleared it goes to the top.
     EXPECT_GE(screen.cursorRow(), std::min(lastText + 1, 25)) << "the cursor is not below the text";
 
-    // Whole files, and the next start finishes the batch.
-    EXPECT_EQ(joined(testing::batchDirFaults(dir.path(), {control.text(), true, false, false})),
-              "");
+    // Whole files and no temporary left, and the next start finishes the batch.
+    EXPECT_EQ(joined(testing::batchDirFaults(dir.path(), {control.text(), true, false, true})), "");
     const std::string now = dir.read("control.txt");
     ASSERT_EQ(testing::runExecutable(dir.path()).status, 0);
     EXPECT_EQ(joined(testing::batchDirFaults(dir.path(), {now, true, true, true})), "");

@@ -31,7 +31,7 @@ class MemoryFiles : public Files {
   // must not depend on where a piece ends.
   std::size_t readPiece = SIZE_MAX;
 
-  bool exists(std::string_view name) const { return files_.find(name) != files_.end(); }
+  bool exists(std::string_view name) override { return files_.find(name) != files_.end(); }
   const Map& all() const { return files_; }
 
  private:
