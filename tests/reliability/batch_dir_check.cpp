@@ -33,6 +33,8 @@ class Checker {
     checkCount();
     checkOrigine();
     checkEntries(collected);
+    checkEarlier();
+    for (const std::string& folder : expected_.keptFrom) checkKept(folder);
     return faults_;
   }
 
@@ -41,12 +43,29 @@ class Checker {
     faults_.push_back(file + ": " + what);
   }
 
-  std::optional<std::string> read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+  static std::optional<std::string> readPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+  }
+
+  std::optional<std::string> read(const std::string& name) const {
+    return readPath(dir_ + "/" + name);
+  }
+
+  // The names in a folder, "." and ".." left out; none when it cannot be listed.
+  static Lines namesIn(const std::string& folder) {
+    Lines names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return names;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
   }
 
   // Splits at CR LF; false when the text does not end in one.
@@ -123,15 +142,15 @@ class Checker {
   }
 
   // Returns the number of puzzles collected.
-  int checkCollection() {
-    const std::optional<Lines> lines = linesOf("verzam.txt");
+  int checkCollection(const std::string& name = "verzam.txt") {
+    const std::optional<Lines> lines = linesOf(name);
     if (!lines) return 0;
     if (lines->size() < 3 || lines->size() % 2 != 1) {
-      fault("verzam.txt", "not a header and whole puzzle pairs");
+      fault(name, "not a header and whole puzzle pairs");
       return 0;
     }
     if ((*lines)[0] != "made by Jostavrin Varnokel" || !(*lines)[1].empty() || !(*lines)[2].empty())
-      fault("verzam.txt", "header damaged");
+      fault(name, "header damaged");
     for (std::size_t i = 3; i + 1 < lines->size(); i += 2) {
       const std::string& puzzle = (*lines)[i];
       int givens = 0;
@@ -139,7 +158,7 @@ class Checker {
       const std::string count = "   " + std::to_string(givens) + "s";
       if (puzzle.size() < 81 || puzzle.substr(81) != count ||
           !fits(puzzle.substr(0, 81), (*lines)[i + 1]))
-        fault("verzam.txt", "bad puzzle pair at line " + std::to_string(i + 1));
+        fault(name, "bad puzzle pair at line " + std::to_string(i + 1));
     }
     return static_cast<int>(lines->size() - 3) / 2;
   }
@@ -206,22 +225,54 @@ class Checker {
   }
 
   // Empty (just created) or whole grids: 28 lines each, an empty line after every other one.
-  void checkPrint(int collected) {
-    const std::optional<Lines> lines = linesOf("zamprint.txt");
+  // `collected` is the collection it must print, or -1 for a print of an earlier run.
+  void checkPrint(int collected, const std::string& name = "zamprint.txt") {
+    const bool ours = collected >= 0;
+    const std::optional<Lines> lines = linesOf(name);
     if (!lines) {
-      if (expected_.finished && printAtOnce_) fault("zamprint.txt", "missing at the end");
+      if (ours && expected_.finished && printAtOnce_) fault(name, "missing at the end");
       return;
     }
     const std::size_t count = lines->size();
     std::size_t grids = 0;
     while (28 * grids + (grids + 1) / 2 < count) ++grids;
-    if (28 * grids + (grids + 1) / 2 != count) return fault("zamprint.txt", "not whole grids");
+    if (28 * grids + (grids + 1) / 2 != count) return fault(name, "not whole grids");
     for (std::size_t g = 0; g < grids; ++g) {
       const std::string& top = (*lines)[28 * g + (g + 1) / 2];
-      if (!top.starts_with("Ooooooo")) fault("zamprint.txt", "grid " + std::to_string(g + 1));
+      if (!top.starts_with("Ooooooo")) fault(name, "grid " + std::to_string(g + 1));
     }
-    if (expected_.finished && printAtOnce_ && static_cast<int>(grids) != collected)
-      fault("zamprint.txt", "not one grid per collected puzzle");
+    if (ours && expected_.finished && printAtOnce_ && static_cast<int>(grids) != collected)
+      fault(name, "not one grid per collected puzzle");
+  }
+
+  // The files of earlier runs are whole: the program never writes into earlier/.
+  void checkEarlier() {
+    for (const std::string& name : namesIn(dir_ + "/earlier")) {
+      const std::string path = "earlier/" + name;
+      if (name.starts_with(".sudoku-tmp.")) {
+        fault(path, "temporary file in earlier/");
+      } else if (name.starts_with("verzam.")) {
+        checkCollection(path);
+      } else if (name.starts_with("zamprint.")) {
+        checkPrint(-1, path);
+      } else if (name.starts_with("final.") || name.find("qz") != std::string::npos) {
+        checkPuzzleFile(path);
+      }
+    }
+  }
+
+  // Each file copied into `folder` before a start is in its place or in earlier/, unchanged.
+  void checkKept(const std::string& folder) {
+    const Lines earlier = namesIn(dir_ + "/earlier");
+    for (const std::string& name : namesIn(folder)) {
+      const std::optional<std::string> content = readPath(folder + "/" + name);
+      if (!content || read(name) == content) continue;
+      const std::string stem = name.substr(0, name.rfind('.')) + ".";
+      bool kept = false;
+      for (const std::string& aside : earlier)
+        kept = kept || (aside.starts_with(stem) && read("earlier/" + aside) == content);
+      if (!kept) fault(name, "lost: neither in its place nor in earlier/ as it was");
+    }
   }
 
   // The drawn sheet goes through a temporary file as well: whole from its header to its end.

@@ -17,6 +17,9 @@ struct BatchDirExpectation {
   // The batch ran to its end: runNumber back to 1, every puzzle collected, no working file.
   bool finished = false;
   bool noTemporaries = false;
+  // Folders that hold copies of files that held puzzles or the user's grid before a start: each
+  // must still be in the directory, in its place or in earlier/, byte for byte.
+  std::vector<std::string> keptFrom = {};
 };
 
 // One line per fault found, naming the file; empty when all is whole.

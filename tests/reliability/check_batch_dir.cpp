@@ -2,6 +2,10 @@
 // program was stopped at. Exit status 0 when they are; otherwise each fault on standard error.
 //
 //   check_batch_dir DIR CONTROL-BEFORE [--same-run] [--finished] [--no-temporaries]
+//                   [--kept FOLDER]...
+//
+// --kept names a folder of copies of the files that held puzzles or the user's grid before a
+// start: each must still be in DIR, in its place or in DIR/earlier/, byte for byte.
 
 #include <cstdio>
 #include <fstream>
@@ -14,7 +18,7 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: check_batch_dir DIR CONTROL-BEFORE [--same-run] [--finished] "
-                 "[--no-temporaries]\n");
+                 "[--no-temporaries] [--kept FOLDER]...\n");
     return 2;
   }
   sudoku::testing::BatchDirExpectation expected;
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
     expected.sameRun |= option == "--same-run";
     expected.finished |= option == "--finished";
     expected.noTemporaries |= option == "--no-temporaries";
+    if (option == "--kept" && i + 1 < argc) expected.keptFrom.emplace_back(argv[++i]);
   }
   const auto faults = sudoku::testing::batchDirFaults(argv[1], expected);
   for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());

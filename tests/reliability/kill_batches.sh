@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills batches with SIGKILL at random moments over the whole length of a batch and checks after
 # every kill that the files a user keeps are whole; every third batch is started again and killed
-# once more. Then a last start in the same directory must run the batch to a valid end.
+# once more. Then a last start in the same directory must resume the batch and run it to a valid
+# end. Every file that held puzzles or the user's grid before a start, an earlier run's or a
+# killed one's, must still be there after it, in its place or in earlier/, byte for byte.
 #
 #   kill_batches.sh SUDOKU-BATCH CHECK-BATCH-DIR [KILLS]     (default 12)
 #
@@ -9,7 +11,8 @@
 # program ended on its own is checked as well but not counted.
 #
 # The batches vary: single-puzzle mode, the prompt at the end or the print layout at once, with
-# and without per-puzzle files, started at the first puzzle or part-way.
+# and without per-puzzle files, started at the first puzzle or part-way, in a fresh directory or
+# over the files of an earlier run.
 set -uo pipefail
 exe=$(realpath "$1")
 checker=$(realpath "$2")
@@ -37,11 +40,33 @@ check() {  # $1 batch, $2 what happened, then checker options
   local batch=$1 what=$2
   shift 2
   checks=$((checks + 1))
-  "$checker" "$dir" "$before" "$@" 2>"$work/faults" || fail "$batch" "$what: $(tr '\n' ' ' <"$work/faults")"
+  "$checker" "$dir" "$before" "$@" "${kept[@]}" 2>"$work/faults" ||
+    fail "$batch" "$what: $(tr '\n' ' ' <"$work/faults")"
+}
+
+# Copies the files in $dir that no later start may lose into a folder of their own, and has
+# every later check look for them: puzzles of the collection, the print, the puzzle files, and
+# the source grid of single-puzzle mode.
+snapshot() {
+  local folder=$work/kept-$i-${#kept[@]} file name
+  mkdir "$folder"
+  for file in "$dir"/*; do
+    [ -f "$file" ] && [ -s "$file" ] || continue
+    name=${file##*/}
+    case $name in
+      verzam.txt) tail -n +4 "$file" | grep -q $'s\r$' || continue ;;
+      zamprint.txt | final.txt | *qz*.txt) ;;
+      origine.txt) [ "$(sed -n 5p "$dir/control.txt")" = $' 0 \r' ] || continue ;;
+      *) continue ;;
+    esac
+    cp -p "$file" "$folder/"
+  done
+  kept+=(--kept "$folder")
 }
 
 # Starts the program in $dir and kills it after a random delay within one batch length.
 start_and_kill() {
+  snapshot
   (cd "$dir" && exec "$exe" </dev/null >/dev/null 2>&1) &
   local pid=$! delay=$(((RANDOM * 32768 + RANDOM) % length))
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
@@ -70,7 +95,15 @@ done
 for ((i = 1; kills < wanted && i <= 10 * wanted; i++)); do
   dir=$work/batch-$i
   before=$work/before-$i
+  kept=()
   mkdir "$dir"
+  # An earlier run's files: its collection, puzzle files and print, and its control.txt at 1.
+  earlier=0
+  if ((i % 4 == 3)); then
+    earlier=1
+    control 1 1000 0 >"$dir/control.txt"
+    (cd "$dir" && "$exe" </dev/null >/dev/null 2>&1) || fail "$i" "the earlier run did not end well"
+  fi
   run_number=1
   ((i % 7 == 0)) && run_number=3
   if ((i % 5 == 0)); then
@@ -85,17 +118,27 @@ for ((i = 1; kills < wanted && i <= 10 * wanted; i++)); do
   cp "$dir/control.txt" "$before"
 
   start_and_kill
-  check "$i" "after a kill at $last_delay ms" --same-run
+  if ((earlier)); then
+    # Killed before it replaced them, the start leaves the earlier run's files as they were.
+    check "$i" "after a kill at $last_delay ms, over an earlier run's files"
+  else
+    check "$i" "after a kill at $last_delay ms" --same-run
+  fi
   if ((i % 3 == 0)); then
     start_and_kill
     check "$i" "after a second kill at $last_delay ms, part-way through the next start"
   fi
 
-  # The last start runs the batch from where it stands to its end.
+  # The last start resumes the batch from where it stands and runs it to its end.
   cp "$dir/control.txt" "$work/resumed-$i"
+  snapshot
   if ! (cd "$dir" && timeout 300 "$exe" </dev/null >/dev/null 2>"$work/err-$i"); then
     fail "$i" "the next start did not end well: $(cat "$work/err-$i")"
     continue
+  fi
+  # At most one line, which says what was kept in earlier/.
+  if [ -s "$work/err-$i" ] && ! grep -qx 'sudoku-batch: earlier/: .*' "$work/err-$i"; then
+    fail "$i" "the next start said more than where it kept files: $(cat "$work/err-$i")"
   fi
   before=$work/resumed-$i
   check "$i" "at the end of the next start" --same-run --finished
