@@ -62,25 +62,28 @@ void writeOverAndClose(int fd, std::string_view name, std::string_view content) 
 
 constexpr mode_t kPermissionBits = 07777;
 
-// The temporary file that may stand in the directory, for the exit signals to remove; plain
-// values only, as the handler reads them.
+// The temporary files that may stand in the directory, for the exit signals to remove: the one
+// of a kept replace, the spare among them, and the one of a file written a piece at a time.
+// Plain values only, as the handler reads them.
 struct SignalTemporary {
   char path[PATH_MAX];
   volatile std::sig_atomic_t set = 0;
 };
-SignalTemporary gTemporary;
+enum TemporaryKind { kReplaceTemporary, kWriterTemporary };
+SignalTemporary gTemporaries[2];
 
-void showToSignals(const std::string& path) {
-  gTemporary.set = 0;
+void showToSignals(TemporaryKind kind, const std::string& path) {
+  SignalTemporary& temporary = gTemporaries[kind];
+  temporary.set = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (path.size() >= sizeof gTemporary.path) return;
-  std::memcpy(gTemporary.path, path.c_str(), path.size() + 1);
+  if (path.size() >= sizeof temporary.path) return;
+  std::memcpy(temporary.path, path.c_str(), path.size() + 1);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  gTemporary.set = 1;
+  temporary.set = 1;
 }
 
-void hideFromSignals() {
-  gTemporary.set = 0;
+void hideFromSignals(TemporaryKind kind = kReplaceTemporary) {
+  gTemporaries[kind].set = 0;
 }
 
 struct DirCloser {
@@ -264,7 +267,7 @@ int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& 
     ::unlink(path.c_str());  // changed from outside: made anew
   }
   path = pathOf(temporaryName(name));
-  showToSignals(path);
+  showToSignals(kReplaceTemporary, path);
   // One left by a killed run could have any owner or bits.
   ::unlink(path.c_str());
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -443,13 +446,20 @@ class TemporaryFileWriter : public FileWriter {
   // in a great many small parts.
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  TemporaryFileWriter(int fd, std::string temporary, std::string target, std::string_view name)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)), name_(name) {
+  // `mode`: the permission bits of the file it replaces, if there is one.
+  TemporaryFileWriter(int fd, std::string temporary, std::string target, std::string_view name,
+                      std::optional<mode_t> mode)
+      : fd_(fd),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        name_(name),
+        mode_(mode) {
     buffer_.reserve(kBufferSize);
   }
   ~TemporaryFileWriter() override {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(temporary_.c_str());
+    hideFromSignals(kWriterTemporary);
   }
   TemporaryFileWriter(const TemporaryFileWriter&) = delete;
   TemporaryFileWriter& operator=(const TemporaryFileWriter&) = delete;
@@ -467,6 +477,7 @@ class TemporaryFileWriter : public FileWriter {
     writeBuffer();
     const int fd = fd_;
     fd_ = -1;
+    if (mode_) ::fchmod(fd, *mode_);  // as a kept replace keeps them
     closeChecked(fd, name_);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(name_, "cannot replace");
     committed_ = true;
@@ -486,6 +497,7 @@ class TemporaryFileWriter : public FileWriter {
   std::string target_;
   std::string name_;
   std::string buffer_;
+  std::optional<mode_t> mode_;
   bool committed_ = false;
 };
 
@@ -499,11 +511,23 @@ std::unique_ptr<FileReader> PosixFiles::openReader(std::string_view name) {
 
 std::unique_ptr<FileWriter> PosixFiles::openWriter(std::string_view name) {
   forget(name);
+  std::optional<mode_t> mode;
+  struct stat info {};
+  // The name of a file moved aside gets the usual bits; the moved file keeps its own.
+  if (!sharedAside(name) && ::stat(pathOf(name).c_str(), &info) == 0)
+    mode = info.st_mode & kPermissionBits;
+  std::erase(shownAside_, std::string(name));  // the commit renames over the old name
   std::string temporary = pathOf(temporaryName(name));
   if (spare_ == temporary) spare_.clear();  // written over now, and renamed away at the commit
+  showToSignals(kWriterTemporary, temporary);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail(name, "cannot create");
-  return std::make_unique<TemporaryFileWriter>(fd, std::move(temporary), pathOf(name), name);
+  if (fd < 0) {
+    const int saved = errno;
+    hideFromSignals(kWriterTemporary);
+    errno = saved;
+    fail(name, "cannot create");
+  }
+  return std::make_unique<TemporaryFileWriter>(fd, std::move(temporary), pathOf(name), name, mode);
 }
 
 void PosixFiles::removeIgnoringCase(std::string_view name) {
@@ -658,7 +682,8 @@ std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::str
 }
 
 void removeTemporaryOnSignal() {
-  if (gTemporary.set != 0) ::unlink(gTemporary.path);
+  for (const SignalTemporary& temporary : gTemporaries)
+    if (temporary.set != 0) ::unlink(temporary.path);
 }
 
 }  // namespace sudoku

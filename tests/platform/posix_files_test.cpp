@@ -306,6 +306,12 @@ TEST(PosixFiles, AKeptReplaceKeepsTheBitsAndNeverWritesOverAFileItCannotOwn) {
   EXPECT_EQ(modeOf(dir, "control.txt"), 0444U);
   EXPECT_EQ(modeOf(dir, "count.txt"), 0640U);
   EXPECT_EQ(modeOf(dir, "sud24qz1.txt"), modeOf(dir, "verzam.txt"));  // as any file made here
+  // Written a piece at a time, the same.
+  auto writer = files.openWriter("control.txt");
+  writer->write("streamed settings\r\n");
+  writer->commit();
+  EXPECT_EQ(dir.read("control.txt"), "streamed settings\r\n");
+  EXPECT_EQ(modeOf(dir, "control.txt"), 0444U);
   files.flush();
   EXPECT_FALSE(hasSpare(dir));
 }
@@ -371,6 +377,8 @@ TEST(PosixFiles, TheExitSignalsRemoveTheSpare) {
       installTerminalSignalHandlers(-1);
       PosixFiles files(dir.path());
       files.replace("control.txt", "new\r\n", Durability::Kept);
+      const auto print = files.openWriter("zamprint.txt");  // a print under way
+      print->write("half a print");
       ::raise(signal);
       ::_exit(0);
     }

@@ -253,6 +253,8 @@ class Checker {
         fault(path, "temporary file in earlier/");
       } else if (name.starts_with("verzam.")) {
         checkCollection(path);
+      } else if (name.starts_with("zamprint.") && name.ends_with(".pdf")) {
+        checkSheet(path, false);
       } else if (name.starts_with("zamprint.")) {
         checkPrint(-1, path);
       } else if (name.starts_with("final.") || name.find("qz") != std::string::npos) {
@@ -276,14 +278,15 @@ class Checker {
   }
 
   // The drawn sheet goes through a temporary file as well: whole from its header to its end.
-  void checkSheet() {
-    const std::optional<std::string> sheet = read("zamprint.pdf");
+  // `ours`: the sheet this run must leave, not one of an earlier run.
+  void checkSheet(const std::string& name = "zamprint.pdf", bool ours = true) {
+    const std::optional<std::string> sheet = read(name);
     if (!sheet) {
-      if (expected_.finished && printAtOnce_) fault("zamprint.pdf", "missing at the end");
+      if (ours && expected_.finished && printAtOnce_) fault(name, "missing at the end");
       return;
     }
     if (!sheet->starts_with("%PDF-") || !sheet->ends_with("%%EOF\n"))
-      fault("zamprint.pdf", "not a whole PDF");
+      fault(name, "not a whole PDF");
   }
 
   void checkEntries(int collected) {

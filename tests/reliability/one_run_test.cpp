@@ -157,7 +157,10 @@ TEST(OneRun, AStartRightAfterAKillOutrightRuns) {
   dir.write("control.txt", control.text());
   const Outcome next = testing::runExecutable(dir.path());
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(next.err, "");
+  // Nothing, or where the puzzles the killed run had collected were kept.
+  EXPECT_TRUE(next.err.empty() || (next.err.starts_with("sudoku-batch: earlier/: ") &&
+                                   next.err.find('\n') == next.err.size() - 1))
+      << next.err;
   EXPECT_EQ(testing::finishedBatchFaults(dir.path(), control.text()), "");
   EXPECT_FALSE(dir.exists(kLockFile));
 }
