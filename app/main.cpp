@@ -59,38 +59,21 @@ int withDirectoryLock(Work work) {
   return work(lock.state() == sudoku::LockState::Held);
 }
 
-int runOn(sudoku::SystemPlatform& system, bool lockHeld) {
+// Runs `work` and then `finish`, which gives the machine back; a failure is reported after
+// `finish`, so it is the last thing on the terminal.
+template <class Work, class Finish>
+int reportingFailures(Work work, Finish finish) {
   try {
-    // Another run's spare could be in use unless this one holds the lock.
-    if (lockHeld) system.files().removeStaleTemporaries();
-    const int status = sudoku::runProgram(system.platform());
-    system.finish();
+    const int status = work();
+    finish();
     return status;
   } catch (const sudoku::FatalError& error) {
-    system.finish();
+    finish();
     reportFatal(error);
     return 1;
   } catch (const std::exception& error) {
     // Not a failure the program knows, but the terminal must still come back.
-    system.finish();
-    std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
-    return 1;
-  }
-}
-
-// Lays the collection out again. No batch runs, so the screen and the keyboard are left alone.
-int runPrint(bool lockHeld) {
-  try {
-    sudoku::PosixFiles files;
-    if (lockHeld) files.removeStaleTemporaries();
-    const sudoku::PrintSummary summary = sudoku::reprintCollection(files);
-    files.flush();
-    std::printf("%s\n", sudoku::describePrint(summary).c_str());
-    return 0;
-  } catch (const sudoku::FatalError& error) {
-    reportFatal(error);
-    return 1;
-  } catch (const std::exception& error) {
+    finish();
     std::fprintf(stderr, "sudoku-batch: %s\n", error.what());
     return 1;
   }
@@ -98,9 +81,31 @@ int runPrint(bool lockHeld) {
 
 int runBatch(bool lockHeld) {
   sudoku::SystemPlatform system;
-  const int status = runOn(system, lockHeld);
+  const int status = reportingFailures(
+      [&] {
+        // Another run's spare could be in use unless this one holds the lock.
+        if (lockHeld) system.files().removeStaleTemporaries();
+        return sudoku::runProgram(system.platform());
+      },
+      [&] { system.finish(); });
   // Last, below any error: where files from before this run went.
   std::fputs(sudoku::earlierFilesReport(system.platform().files).c_str(), stderr);
+  return status;
+}
+
+// Lays the collection out again. No batch runs, so the screen and the keyboard are left alone.
+int runPrint(bool lockHeld) {
+  sudoku::PosixFiles files;
+  const int status = reportingFailures(
+      [&] {
+        if (lockHeld) files.removeStaleTemporaries();
+        const sudoku::PrintSummary summary = sudoku::reprintCollection(files);
+        files.flush();
+        std::printf("%s\n", sudoku::describePrint(summary).c_str());
+        return 0;
+      },
+      [] {});
+  std::fputs(sudoku::earlierFilesReport(files).c_str(), stderr);
   return status;
 }
 

@@ -19,6 +19,7 @@ constexpr std::size_t kCreditEntry = 1;  // the footer of every page of the shee
 // zamprint.txt a grid at a time, then zamprint.pdf from a count of what it laid out. Each
 // puzzle line is shown on `shown`, where there is one, as its grid is laid out.
 PrintSummary printFrom(Files& files, StreamFieldReader& collection, Console* shown) {
+  keepEarlierFile(files, kPrintSheetFile);  // a run draws once: this is an earlier sheet
   CollectionCount count;
   const std::unique_ptr<FileWriter> print = files.openWriter(kPrintFile);
   std::string grid;
@@ -57,7 +58,9 @@ Phase printCollection(Platform& platform) {
 }
 
 PrintSummary reprintCollection(Files& files) {
+  // Opened first: without a collection nothing is written, and nothing moves.
   StreamFieldReader collection = openStreamFieldReader(files, kCollectionFile);
+  keepEarlierFile(files, kPrintFile);
   return printFrom(files, collection, nullptr);
 }
 

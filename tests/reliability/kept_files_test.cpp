@@ -56,7 +56,8 @@ std::string lostFiles(const Files& before, const Files& after) {
   std::string lost;
   for (const auto& [path, content] : before) {
     const bool worthKeeping = path == "verzam.txt" || path == "zamprint.txt" ||
-                              path == "final.txt" || (path == "origine.txt" && singlePuzzle) ||
+                              path == "zamprint.pdf" || path == "final.txt" ||
+                              (path == "origine.txt" && singlePuzzle) ||
                               path.find("qz") != std::string::npos;
     if (!worthKeeping || content.empty() || path.find('/') != std::string::npos) continue;
     const auto inPlace = after.find(path);

@@ -55,7 +55,7 @@ snapshot() {
     name=${file##*/}
     case $name in
       verzam.txt) tail -n +4 "$file" | grep -q $'s\r$' || continue ;;
-      zamprint.txt | final.txt | *qz*.txt) ;;
+      zamprint.txt | zamprint.pdf | final.txt | *qz*.txt) ;;
       origine.txt) [ "$(sed -n 5p "$dir/control.txt")" = $' 0 \r' ] || continue ;;
       *) continue ;;
     esac

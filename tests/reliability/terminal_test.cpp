@@ -128,17 +128,9 @@ void resize(const PseudoTerminal& tty, int rows, int columns) {
   ASSERT_EQ(::ioctl(tty.master, TIOCSWINSZ, &size), 0);
 }
 
-// A batch long enough to be caught running, many frames long: a thousand puzzles take about
-// a second, and a build with sanitizers is some fifty times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kBuildSlowdown = 50;
-#else
-constexpr int kBuildSlowdown = 1;
-#endif
-
 Control batchOf(int puzzles) {
   Control control;
-  control.runTotal = " " + std::to_string(puzzles / kBuildSlowdown) + " ";
+  control.runTotal = " " + std::to_string(testing::scaledToBuild(puzzles)) + " ";
   control.printMode = " 0 ";
   return control;
 }

@@ -25,6 +25,16 @@
 
 namespace sudoku::testing {
 
+// A batch of `puzzles` in a Release build, fewer in a build with sanitizers, which is some fifty
+// times slower: a batch long enough to be caught running, many frames long, in either.
+inline int scaledToBuild(int puzzles) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return puzzles / 50;
+#else
+  return puzzles;
+#endif
+}
+
 // The exit status, or 128 + the signal that ended the process.
 inline int exitStatus(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
