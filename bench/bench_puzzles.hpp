@@ -49,12 +49,12 @@ inline Puzzles makePuzzles() {
     step.r = r;
     step.c = c;
     puzzle[r][c] = 0;
-    resetPassCount(solver->state);
+    resetPassCount(*solver);
     step.outcome = testing::solveGrid(*solver, puzzle, kReductionLimit);
     if (step.outcome == SolveOutcome::Failed) {
       if (!foundStuck) {
         puzzles.stuck = puzzle;
-        puzzles.stuckAsFarAsItGoes = gridOf(solver->cells);
+        puzzles.stuckAsFarAsItGoes = gridOf(*solver);
       }
       foundStuck = true;
       puzzle[r][c] = puzzles.solution[r][c];  // go on with the other cells, as the sweep does

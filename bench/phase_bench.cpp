@@ -91,11 +91,11 @@ void BM_ReductionStep(benchmark::State& state) {
   std::int64_t solved = 0;
   for (auto _ : state) {
     batch.files.replace(kTrialFile, puzzleFile, Durability::Working);
-    resetPassCount(solver->state);
+    resetPassCount(*solver);
     if (reductionStep(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
       afterSolved(batch.platform, *solver, phase);
       ++solved;
-      if (gridOf(solver->cells) != puzzles().solution) {
+      if (gridOf(*solver) != puzzles().solution) {
         state.SkipWithError("a solved step did not give the solution");
         break;
       }
@@ -119,7 +119,7 @@ void BM_OptimizationAttempt(benchmark::State& state) {
     batch.files.replace(kBestFile, puzzleFile, Durability::Working);
     phase.sweepColumn = 1;
     phase.sweepRow = 1;
-    resetPassCount(solver->state);
+    resetPassCount(*solver);
     reloadPuzzle(batch.platform, *solver, phase);
     if (!advanceSweep(*solver, phase)) {
       state.SkipWithError("the puzzle has no given");

@@ -23,12 +23,11 @@ void runSolves(benchmark::State& state, const Grid& puzzle, int passLimit, Valid
   auto noProgress = [] {};
   std::int64_t passes = 0;
   for (auto _ : state) {
-    sudoku::prepareSolve(*solver, puzzle);
-    solver->state.passLimit = passLimit;
-    sudoku::resetPassCount(solver->state);
+    sudoku::prepareSolve(*solver, puzzle, passLimit);
+    sudoku::resetPassCount(*solver);
     const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
     benchmark::DoNotOptimize(outcome);
-    passes += solver->state.passCount;
+    passes += sudoku::passCount(*solver);
     if (!valid(outcome, *solver)) {
       state.SkipWithError("the solver gave a wrong result");
       break;
@@ -50,9 +49,8 @@ void BM_SolveCountedPasses(benchmark::State& state) {
   const auto passLimit = static_cast<int>(state.range(0));
   runSolves(state, puzzles().stuckAsFarAsItGoes, passLimit,
             [passLimit](SolveOutcome outcome, const Solver& solver) {
-              return outcome == SolveOutcome::Failed && solver.state.passCount == passLimit &&
-                     solver.state.placedCount == 0 &&
-                     sudoku::gridOf(solver.cells) == puzzles().stuckAsFarAsItGoes;
+              return outcome == SolveOutcome::Failed && sudoku::passCount(solver) == passLimit &&
+                     sudoku::gridOf(solver) == puzzles().stuckAsFarAsItGoes;
             });
 }
 BENCHMARK(BM_SolveCountedPasses)->Arg(1)->Arg(3)->MinWarmUpTime(0.2);
@@ -61,17 +59,17 @@ void BM_SolveTypicalReductionStep(benchmark::State& state) {
   runSolves(state, puzzles().typicalStep, kReductionLimit,
             [](SolveOutcome outcome, const Solver& solver) {
               return outcome == SolveOutcome::Solved &&
-                     sudoku::gridOf(solver.cells) == puzzles().solution;
+                     sudoku::gridOf(solver) == puzzles().solution;
             });
 }
 BENCHMARK(BM_SolveTypicalReductionStep)->MinWarmUpTime(0.2);
 
 void BM_SolveToPassLimit(benchmark::State& state) {
-  runSolves(state, puzzles().stuck, kReductionLimit,
-            [](SolveOutcome outcome, const Solver& solver) {
-              return outcome == SolveOutcome::Failed && solver.state.passCount == kReductionLimit &&
-                     solver.state.filledCount < 81;
-            });
+  runSolves(
+      state, puzzles().stuck, kReductionLimit, [](SolveOutcome outcome, const Solver& solver) {
+        return outcome == SolveOutcome::Failed && sudoku::passCount(solver) == kReductionLimit &&
+               sudoku::filledCount(solver) < 81;
+      });
 }
 BENCHMARK(BM_SolveToPassLimit)->MinWarmUpTime(0.2);
 
@@ -84,14 +82,13 @@ void BM_SolveDriverSteps(benchmark::State& state) {
   std::int64_t passes = 0;
   for (auto _ : state) {
     for (const sudoku::bench::DriverStep& step : steps) {
-      sudoku::prepareSolve(*solver, step.loaded);
+      sudoku::prepareSolve(*solver, step.loaded, kReductionLimit);
       sudoku::emptyCell(*solver, step.r, step.c);
-      solver->state.passLimit = kReductionLimit;
-      sudoku::resetPassCount(solver->state);
+      sudoku::resetPassCount(*solver);
       const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
-      passes += solver->state.passCount;
-      if (outcome != step.outcome || (outcome == SolveOutcome::Solved &&
-                                      sudoku::gridOf(solver->cells) != puzzles().solution)) {
+      passes += sudoku::passCount(*solver);
+      if (outcome != step.outcome ||
+          (outcome == SolveOutcome::Solved && sudoku::gridOf(*solver) != puzzles().solution)) {
         state.SkipWithError("the solver gave a wrong result");
         return;
       }

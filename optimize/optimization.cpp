@@ -66,7 +66,7 @@ bool advanceSweep(const Solver& solver, OptimizationState& state) {
     }
     if (state.sweepColumn == kSweepEnd) return false;
     const int r = state.sweepRow++;
-    if (value(solver.cells, r, state.sweepColumn) != 0) {
+    if (value(solver, r, state.sweepColumn) != 0) {
       state.attemptRow = r;
       state.attemptColumn = state.sweepColumn;
       return true;
@@ -89,7 +89,7 @@ void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& st
 }
 
 void undoRemoval(Platform& platform, Solver& solver, OptimizationState& state) {
-  resetPassCount(solver.state);
+  resetPassCount(solver);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
   copyGridLines(state.buffers, platform.files, kSavedBestFile, kBestFile, Durability::Working);
   writeAttemptLine(platform.console, 7, "", state, "  file restored  ");

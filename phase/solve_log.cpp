@@ -15,13 +15,10 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit) {
-  solver.state.checkFailed = 0;
-  solver.state.filledCount = 0;
-  solver.state.passLimit = passLimit;
   LoadedPuzzle loaded;
   loaded.startTime = platform.clock.timeOfDay();
   loaded.grid = grid;
-  prepareSolve(solver, loaded.grid);
+  prepareSolve(solver, loaded.grid, passLimit);
   for (int r = 1; r <= 9; ++r)
     for (int c = 1; c <= 9; ++c) loaded.knownCount += loaded.grid[r][c] != 0;
   return loaded;
@@ -65,18 +62,17 @@ void makeHeadAndRows(SolveLogText& log, const Grid& solved, double elapsed, Cred
 
 void makeSolveLogText(SolveLogText& log, const Solver& solver, const LoadedPuzzle& loaded,
                       double elapsed, CreditLayout layout) {
-  const Grid solved = gridOf(solver.cells);
+  const Grid solved = gridOf(solver);
   if (!log.known || log.layout != layout || log.elapsed != elapsed || !sameRows(log.solved, solved))
     makeHeadAndRows(log, solved, elapsed, layout);
-  const SolverState& state = solver.state;
   char counts[256];  // four numbers of at most 48 characters and the labels
   TextWriter out{counts};
   out.put("\r\nknown cells ");
   out.putNumber(loaded.knownCount);
   out.put("  actual cells ");
-  out.putNumber(state.filledCount);
+  out.putNumber(filledCount(solver));
   out.put("  amount loops ");
-  out.putNumber(state.passCount);
+  out.putNumber(passCount(solver));
   out.put("  gues ");
   out.putNumber(loaded.guessCount);
   out.put("\r\n\r\n");

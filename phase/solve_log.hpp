@@ -22,8 +22,8 @@ struct LoadedPuzzle {
                          // empties it in both
 };
 
-// Clears the solver's tables, loads the puzzle read from a grid file and sets the pass limit.
-// passCount and techniqueStep are left alone: they carry from one solve to the next.
+// Loads the puzzle read from a grid file into the solver with the pass limit, and counts its
+// givens. passCount and techniqueStep are left alone: they carry from one solve to the next.
 LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit);
 
 // Seconds since `startTime`, truncated to hundredths; a time past midnight counts on from it.

@@ -136,7 +136,7 @@ void afterSolved(Platform& platform, const Solver& solver, ReductionState& state
 }
 
 std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state) {
-  resetPassCount(solver.state);
+  resetPassCount(solver);
   ++state.endedTrials;
   const int knownCount = state.step.knownCount;
   if (knownCount < state.lowestKnown) {

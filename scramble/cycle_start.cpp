@@ -24,8 +24,7 @@ bool emptyCellsFillByLogic(const Grid& grid) {
     for (int c = 1; c <= 9; ++c) anyEmpty = anyEmpty || grid[r][c] == 0;
   if (!anyEmpty) return true;
   auto solver = std::make_unique<Solver>();
-  prepareSolve(*solver, grid);
-  solver->state.passLimit = kSourceGridPassLimit;
+  prepareSolve(*solver, grid, kSourceGridPassLimit);
   auto quiet = [] {};
   return solve(*solver, quiet) == SolveOutcome::Solved;
 }

@@ -1,9 +1,10 @@
-// The bookkeeping at the start of every pass: candidates from the placed values, then texts.
+// The bookkeeping at the start of every pass: candidates from the placed values.
 
 #include <algorithm>
-#include <cstring>
 
-#include "solver/digit_masks.hpp"
+#include "solver/cell_table.hpp"
+#include "solver/pass_grid.hpp"
+#include "solver/solver_testing.hpp"
 
 namespace sudoku {
 namespace {
@@ -53,18 +54,6 @@ void recomputeInStandardBoxes(PassGrid& grid) {
 
 }  // namespace
 
-PassGrid passGridOf(const CellTable& table) {
-  PassGrid grid;
-  PlacedValues placed;
-  readValues(placed, table);
-  startPassGrid(grid, placed);
-  for (int k = 0; k < kCells; ++k) {
-    grid.candidates[k] = candidateMask(table, rowOf(k), columnOf(k));
-    grid.marks[k] = pairMarkMask(table, rowOf(k), columnOf(k));
-  }
-  return grid;
-}
-
 // No value changes while candidates are computed, so every cell is judged from the digits
 // placed in its units. Cells with a value get none.
 void recomputeCandidates(PassGrid& grid, const CellTable* bounds) {
@@ -79,26 +68,26 @@ void recomputeCandidates(PassGrid& grid, const CellTable* bounds) {
 
 void clearCandidates(CellTable& table) {
   for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) clearCellCandidates(table, r, c);
+    for (int c = 1; c <= 9; ++c) writeCandidates(table, r, c, 0);
   }
 }
 
 // Cells with a value are skipped: their candidates stay as they are.
 void computeCandidates(CellTable& table) {
-  PassGrid grid = passGridOf(table);
+  PassGrid grid;
+  startPassGrid(grid, table);
   recomputeCandidates(grid, &table);
   for (int k = 0; k < kCells; ++k) {
     if (grid.value[k] == 0) writeCandidates(table, rowOf(k), columnOf(k), grid.candidates[k]);
   }
 }
 
-void rebuildCandidateTexts(Solver& solver) {
-  forgetWritten(solver);
+void rebuildCandidateTexts(SolverProbe& probe) {
+  const CellTable& table = probe.cells();
+  CandidateText(&texts)[10][10] = probe.editTexts();
   for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      writeCellText(solver.texts[r][c], value(solver.cells, r, c),
-                    candidateMask(solver.cells, r, c));
-    }
+    for (int c = 1; c <= 9; ++c)
+      writeCellText(texts[r][c], value(table, r, c), candidateMask(table, r, c));
   }
 }
 

@@ -1,26 +1,12 @@
 // Naked pairs: two cells of a unit with the same two-character text exclude both digits from
 // every other cell of the unit. The searches only set marks; applyPairMarks makes them act.
 
-#include "solver/digit_masks.hpp"
+#include "solver/cell_table.hpp"
+#include "solver/pass_grid.hpp"
+#include "solver/solver_testing.hpp"
 
 namespace sudoku {
 namespace {
-
-// A two-character text as its two characters.
-std::uint16_t textPairKey(const CandidateText& text) {
-  if (text.length != 2) return 0;
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(text.chars[0]) << 8 |
-                                    static_cast<unsigned char>(text.chars[1]));
-}
-
-std::uint16_t digitBitOfCharacter(int ch) {
-  return isDigit(ch - '0') ? digitBit(ch - '0') : std::uint16_t{0};
-}
-
-std::uint16_t digitsOfTextKey(std::uint16_t key) {
-  return static_cast<std::uint16_t>(digitBitOfCharacter(key >> 8) |
-                                    digitBitOfCharacter(key & 0xff));
-}
 
 // Marks the pair's digits in every cell of the unit whose text differs from the pair's; true
 // when a mark is new.
@@ -35,15 +21,9 @@ bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells], const Un
   return added != 0;
 }
 
-// Runs a search on keys read from the texts and sets the marks it makes in the table.
-template <class Search>
-void searchTexts(Solver& solver, Search search) {
-  forgetWritten(solver);
-  PairKeys keys{};
-  for (int k = 0; k < kCells; ++k) keys.key[k] = textPairKey(solver.texts[rowOf(k)][columnOf(k)]);
-  std::uint16_t marks[kLaneCells]{};
-  search(keys, marks);
-  for (int k = 0; k < kCells; ++k) writePairMarks(solver.cells, rowOf(k), columnOf(k), marks[k]);
+// A pass grid's key is the pair's candidate mask: its own digits.
+std::uint16_t digitsOfMaskKey(std::uint16_t key) {
+  return key;
 }
 
 }  // namespace
@@ -98,6 +78,68 @@ bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kL
   return false;
 }
 
+// Only units with two cells that could pair are searched; the others hold no pair to mark.
+bool nakedPairsInUnits(PassGrid& grid) {
+  const PairKeys keys = pairKeysOf(grid);
+  if (fewerThanTwoCells(keys.pairable)) return false;
+  int inRow[9]{};
+  int inColumn[9]{};
+  int inBox[9]{};
+  forEachCell(keys.pairable, [&](int k) {
+    ++inRow[kUnits.rowOf[k]];
+    ++inColumn[kUnits.columnOf[k]];
+    ++inBox[kUnits.boxOf[k]];
+  });
+  bool added = false;
+  for (int u = 0; u < 9; ++u) {
+    if (inRow[u] > 1)
+      added =
+          nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.row[u], digitsOfMaskKey) || added;
+  }
+  for (int u = 0; u < 9; ++u) {
+    if (inColumn[u] > 1)
+      added = nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.column[u], digitsOfMaskKey) ||
+              added;
+  }
+  for (int u = 0; u < 9; ++u) {
+    if (inBox[u] > 1)
+      added =
+          nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey) || added;
+  }
+  return added;
+}
+
+namespace {
+
+// A two-character text as its two characters.
+std::uint16_t textPairKey(const CandidateText& text) {
+  if (text.length != 2) return 0;
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(text.chars[0]) << 8 |
+                                    static_cast<unsigned char>(text.chars[1]));
+}
+
+std::uint16_t digitBitOfCharacter(int ch) {
+  return isDigit(ch - '0') ? digitBit(ch - '0') : std::uint16_t{0};
+}
+
+std::uint16_t digitsOfTextKey(std::uint16_t key) {
+  return static_cast<std::uint16_t>(digitBitOfCharacter(key >> 8) |
+                                    digitBitOfCharacter(key & 0xff));
+}
+
+// Runs a search on keys read from the texts and sets the marks it makes in the table.
+template <class Search>
+void searchTexts(SolverProbe& probe, Search search) {
+  PairKeys keys{};
+  for (int k = 0; k < kCells; ++k) keys.key[k] = textPairKey(probe.text(rowOf(k), columnOf(k)));
+  std::uint16_t marks[kLaneCells]{};
+  search(keys, marks);
+  CellTable& table = probe.editCells();
+  for (int k = 0; k < kCells; ++k) writePairMarks(table, rowOf(k), columnOf(k), marks[k]);
+}
+
+}  // namespace
+
 void applyPairMarks(CellTable& table) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
@@ -109,23 +151,23 @@ void applyPairMarks(CellTable& table) {
   }
 }
 
-void nakedPairsInRows(Solver& solver) {
-  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
+void nakedPairsInRows(SolverProbe& probe) {
+  searchTexts(probe, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     for (const UnitCells& row : kUnits.row)
       nakedPairsInUnitMarkingEvery(keys, marks, row, digitsOfTextKey);
   });
 }
 
-void nakedPairsInColumns(Solver& solver) {
-  searchTexts(solver, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
+void nakedPairsInColumns(SolverProbe& probe) {
+  searchTexts(probe, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     for (const UnitCells& column : kUnits.column)
       nakedPairsInUnitMarkingEvery(keys, marks, column, digitsOfTextKey);
   });
 }
 
-void nakedPairsInBox(Solver& solver, int rowFirst, int rowLast, int colFirst, int colLast) {
+void nakedPairsInBox(SolverProbe& probe, int rowFirst, int rowLast, int colFirst, int colLast) {
   const UnitCells cells = boxCells(rowFirst, rowLast, colFirst, colLast);
-  searchTexts(solver, [&](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
+  searchTexts(probe, [&](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
     nakedPairsInUnitMarkingLast(keys, marks, cells, digitsOfTextKey);
   });
 }

@@ -1,18 +1,22 @@
 // Naked singles: an empty cell left with one candidate takes it.
 
-#include "solver/digit_masks.hpp"
+#include "solver/cell_table.hpp"
+#include "solver/pass_grid.hpp"
+#include "solver/solver_testing.hpp"
 
 namespace sudoku {
-void placeNakedSingles(Solver& solver) {
-  forgetWritten(solver);
-  solver.state.placedCount = 0;
+
+void placeNakedSingles(SolverProbe& probe) {
+  CellTable& table = probe.editCells();
+  int& placedCount = probe.state().placedCount;
+  placedCount = 0;
   // Candidates are not updated during the sweep: each cell is judged as the pass left it.
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
-      const std::uint16_t candidates = candidateMask(solver.cells, r, c);
+      const std::uint16_t candidates = candidateMask(table, r, c);
       if (!exactlyOneDigit(candidates)) continue;
-      value(solver.cells, r, c) = candidate(solver.cells, r, c, highestDigit(candidates));
-      ++solver.state.placedCount;
+      value(table, r, c) = candidate(table, r, c, highestDigit(candidates));
+      ++placedCount;
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "solver/solver_testing.hpp"
 #include "support/phase_fixtures.hpp"
 
 namespace sudoku {
@@ -30,15 +31,15 @@ TEST(SolveLog, AKeptLogMadeAgainIsTheLogMadeAfresh) {
   SolveLogText kept;
   auto expectFresh = [&](const char* what) {
     SCOPED_TRACE(what);
-    prepareSolve(*solver, solved);
-    solver->state.filledCount = 81;
+    prepareSolve(*solver, solved, 100);
+    SolverProbe(*solver).state().filledCount = 81;
     makeSolveLogText(kept, *solver, loaded, elapsed, layout);
     SolveLogText fresh;
     makeSolveLogText(fresh, *solver, loaded, elapsed, layout);
     EXPECT_EQ(kept.text, fresh.text);
   };
   expectFresh("the first log");
-  solver->state.passCount = 3;
+  SolverProbe(*solver).state().passCount = 3;
   loaded.knownCount = 79;
   expectFresh("other counts");
   elapsed = 0.05;

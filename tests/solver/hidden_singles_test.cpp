@@ -26,7 +26,8 @@ class HiddenSingles : public ::testing::TestWithParam<UnitKind> {};
 TEST_P(HiddenSingles, PlacesOnlyTheHighestSingleDigitInEachUnitThenTheNextOnALaterSearch) {
   const UnitKind kind = GetParam();
   auto solver = freshSolver();
-  CellTable& table = solver->cells;
+  SolverProbe probe(*solver);
+  CellTable& table = probe.editCells();
   setBoxBounds(table);
   for (int u = 1; u <= 9; ++u) {
     for (int k = 1; k <= 9; ++k) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "solver/solver.hpp"
+#include "solver/solver_testing.hpp"
 
 namespace sudoku::testing {
 

@@ -15,8 +15,8 @@ using UnitTexts = std::array<const char*, 9>;  // the texts of cells 1..9 of the
 
 constexpr int kUnit = 5;  // the fixture's unit; every other unit keeps empty texts
 
-void runSearch(UnitKind kind, Solver& solver) {
-  searchEveryUnit(kind, solver, nakedPairsInRows, nakedPairsInColumns, nakedPairsInBox);
+void runSearch(UnitKind kind, SolverProbe& probe) {
+  searchEveryUnit(kind, probe, nakedPairsInRows, nakedPairsInColumns, nakedPairsInBox);
 }
 
 struct PairCase {
@@ -52,14 +52,15 @@ TEST(NakedPairs, MarkTheCellsWhoseTextDiffersFromAPairText) {
     for (UnitKind kind : pairCase.kinds) {
       SCOPED_TRACE(std::string(pairCase.name) + " (" + nameOf(kind) + ")");
       auto solver = freshSolver();
+      SolverProbe probe(*solver);
       for (int k = 1; k <= 9; ++k) {
         const Cell cell = cellOfUnit(kind, kUnit, k);
-        setText(*solver, cell.r, cell.c, pairCase.texts[static_cast<std::size_t>(k - 1)]);
+        setText(probe, cell.r, cell.c, pairCase.texts[static_cast<std::size_t>(k - 1)]);
       }
-      runSearch(kind, *solver);
+      runSearch(kind, probe);
       for (int k = 1; k <= 9; ++k) {
         const Cell cell = cellOfUnit(kind, kUnit, k);
-        EXPECT_EQ(marksOf(solver->cells, cell.r, cell.c),
+        EXPECT_EQ(marksOf(probe.cells(), cell.r, cell.c),
                   pairCase.marks[static_cast<std::size_t>(k - 1)])
             << "cell " << k;
       }
@@ -71,7 +72,7 @@ TEST(NakedPairs, MarkTheCellsWhoseTextDiffersFromAPairText) {
             const Cell cell = cellOfUnit(kind, kUnit, k);
             inUnit = inUnit || (cell.r == r && cell.c == c);
           }
-          if (!inUnit) marksElsewhere += static_cast<int>(marksOf(solver->cells, r, c).size());
+          if (!inUnit) marksElsewhere += static_cast<int>(marksOf(probe.cells(), r, c).size());
         }
       }
       EXPECT_EQ(marksElsewhere, 0);
@@ -82,24 +83,25 @@ TEST(NakedPairs, MarkTheCellsWhoseTextDiffersFromAPairText) {
 TEST(NakedPairs, BoxWithTwoPairsMarksTheLaterOneAndTheRowSearchTheOther) {
   // Box 1: cells 1 and 2 (row 1) share 45, cells 7 and 9 (row 3) share 18.
   auto solver = freshSolver();
+  SolverProbe probe(*solver);
   const char* box[9] = {"45", "45", "2369", "2367", "236789", "12", "18", "2379", "18"};
-  for (int k = 1; k <= 9; ++k) setText(*solver, 1 + (k - 1) / 3, 1 + (k - 1) % 3, box[k - 1]);
-  for (int c = 4; c <= 9; ++c) setText(*solver, 1, c, "3456789");
+  for (int k = 1; k <= 9; ++k) setText(probe, 1 + (k - 1) / 3, 1 + (k - 1) % 3, box[k - 1]);
+  for (int c = 4; c <= 9; ++c) setText(probe, 1, c, "3456789");
 
-  nakedPairsInBox(*solver, 1, 3, 1, 3);
+  nakedPairsInBox(probe, 1, 3, 1, 3);
   const char* afterBox[9] = {"18", "18", "18", "18", "18", "18", "", "18", ""};
   for (int k = 1; k <= 9; ++k) {
-    EXPECT_EQ(marksOf(solver->cells, 1 + (k - 1) / 3, 1 + (k - 1) % 3), afterBox[k - 1])
+    EXPECT_EQ(marksOf(probe.cells(), 1 + (k - 1) / 3, 1 + (k - 1) % 3), afterBox[k - 1])
         << "box cell " << k;
   }
 
-  nakedPairsInRows(*solver);
-  EXPECT_EQ(marksOf(solver->cells, 1, 1), "18");
-  EXPECT_EQ(marksOf(solver->cells, 1, 3), "1458") << "the row carries the pair 45";
-  EXPECT_EQ(marksOf(solver->cells, 1, 6), "45");
+  nakedPairsInRows(probe);
+  EXPECT_EQ(marksOf(probe.cells(), 1, 1), "18");
+  EXPECT_EQ(marksOf(probe.cells(), 1, 3), "1458") << "the row carries the pair 45";
+  EXPECT_EQ(marksOf(probe.cells(), 1, 6), "45");
   for (int c = 1; c <= 3; ++c) {
     for (int r = 2; r <= 3; ++r) {
-      EXPECT_EQ(marksOf(solver->cells, r, c).find_first_of("45"), std::string::npos)
+      EXPECT_EQ(marksOf(probe.cells(), r, c).find_first_of("45"), std::string::npos)
           << "no 4 or 5 in the other rows of the box, cell " << r << c;
     }
   }
@@ -107,15 +109,17 @@ TEST(NakedPairs, BoxWithTwoPairsMarksTheLaterOneAndTheRowSearchTheOther) {
 
 TEST(ApplyPairMarks, RemovesExactlyTheMarkedCandidates) {
   auto solver = freshSolver();
-  setCandidates(solver->cells, 4, 4, "12789");
-  setCandidates(solver->cells, 4, 5, "36");
-  pairMark(solver->cells, 4, 4, 2) = 2;
-  pairMark(solver->cells, 4, 4, 7) = 7;
-  pairMark(solver->cells, 4, 4, 5) = 5;
-  applyPairMarks(solver->cells);
-  EXPECT_EQ(candidatesOf(solver->cells, 4, 4), "189");
-  EXPECT_EQ(candidatesOf(solver->cells, 4, 5), "36");
-  EXPECT_EQ(marksOf(solver->cells, 4, 4), "257");
+  SolverProbe probe(*solver);
+  CellTable& table = probe.editCells();
+  setCandidates(table, 4, 4, "12789");
+  setCandidates(table, 4, 5, "36");
+  pairMark(table, 4, 4, 2) = 2;
+  pairMark(table, 4, 4, 7) = 7;
+  pairMark(table, 4, 4, 5) = 5;
+  applyPairMarks(table);
+  EXPECT_EQ(candidatesOf(table, 4, 4), "189");
+  EXPECT_EQ(candidatesOf(table, 4, 5), "36");
+  EXPECT_EQ(marksOf(table, 4, 4), "257");
 }
 
 }  // namespace

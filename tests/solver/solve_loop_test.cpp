@@ -38,12 +38,11 @@ struct SolveRun {
 };
 
 SolveRun solveOnce(Solver& solver, const Grid& grid, int passLimit) {
-  prepareSolve(solver, grid);
-  solver.state.passLimit = passLimit;
+  prepareSolve(solver, grid, passLimit);
   SolveRun run{};
   auto hook = [&] {
     ++run.progressCalls;
-    run.filledAtProgress.push_back(solver.state.filledCount);
+    run.filledAtProgress.push_back(filledCount(solver));
   };
   run.outcome = solve(solver, hook);
   return run;
@@ -75,17 +74,18 @@ TEST(Solve, GridThatFillsGetsOneCountedPassThenTheCheckAndTheLimitRule) {
   for (const StopCase& stopCase : kStopCases) {
     SCOPED_TRACE(stopCase.name);
     auto solver = freshSolver();
-    solver->state.passCount = stopCase.passCountBefore;
+    SolverProbe probe(*solver);
+    probe.state().passCount = stopCase.passCountBefore;
     const SolveRun run = solveOnce(*solver, *stopCase.grid, 100);
     EXPECT_EQ(run.outcome, stopCase.outcome);
-    EXPECT_EQ(solver->state.passCount, stopCase.passCountBefore + 1);
+    EXPECT_EQ(passCount(*solver), stopCase.passCountBefore + 1);
     EXPECT_EQ(run.progressCalls, 1);
     EXPECT_EQ(run.filledAtProgress, std::vector<int>{81});
-    EXPECT_EQ(solver->state.checkFailed, stopCase.checkFailed);
-    EXPECT_EQ(solver->state.techniqueStep, stopCase.techniqueStepAfter)
+    EXPECT_EQ(probe.state().checkFailed, stopCase.checkFailed);
+    EXPECT_EQ(probe.state().techniqueStep, stopCase.techniqueStepAfter)
         << "restarts advance the rotation without being counted";
     const Grid expected = stopCase.grid == &kSwapped ? kSwapped : kSolution;
-    EXPECT_EQ(gridOf(solver->cells), expected);
+    EXPECT_EQ(gridOf(*solver), expected);
   }
 }
 
@@ -93,20 +93,20 @@ TEST(Solve, PassCountRunsOnAcrossSolvesUntilResetAndBoundsTheirTotal) {
   auto solver = freshSolver();
   EXPECT_EQ(solveOnce(*solver, kSolution, 100).outcome, SolveOutcome::Solved);
   EXPECT_EQ(solveOnce(*solver, kRowOneEmpty, 100).outcome, SolveOutcome::Solved);
-  EXPECT_EQ(solver->state.passCount, 2);
+  EXPECT_EQ(passCount(*solver), 2);
 
   // An empty grid offers no technique anything: it runs on to the limit left to it.
   const SolveRun stuck = solveOnce(*solver, Grid{}, 100);
   EXPECT_EQ(stuck.outcome, SolveOutcome::Failed);
   EXPECT_EQ(stuck.progressCalls, 98);
-  EXPECT_EQ(solver->state.passCount, 100);
-  EXPECT_EQ(solver->state.filledCount, 0);
-  EXPECT_EQ(solver->state.checkFailed, 1);
+  EXPECT_EQ(passCount(*solver), 100);
+  EXPECT_EQ(filledCount(*solver), 0);
+  EXPECT_EQ(SolverProbe(*solver).state().checkFailed, 1);
 
-  resetPassCount(solver->state);
-  EXPECT_EQ(solver->state.passCount, 0);
+  resetPassCount(*solver);
+  EXPECT_EQ(passCount(*solver), 0);
   EXPECT_EQ(solveOnce(*solver, kSolution, 20).outcome, SolveOutcome::Solved);
-  EXPECT_EQ(solver->state.passCount, 1);
+  EXPECT_EQ(passCount(*solver), 1);
 }
 
 // Box 1 holds digit 1 only at (1,1), while row 1 and column 1 each hold it in four cells.
@@ -131,11 +131,12 @@ TEST(Solve, FirstPassContinuesTheRotationOfThePreviousSolve) {
   for (const RotationCase& rotation : cases) {
     SCOPED_TRACE("techniqueStep " + std::to_string(rotation.techniqueStepBefore));
     auto solver = freshSolver();
-    solver->state.techniqueStep = rotation.techniqueStepBefore;
+    SolverProbe probe(*solver);
+    probe.state().techniqueStep = rotation.techniqueStepBefore;
     EXPECT_EQ(solveOnce(*solver, kBoxSingleAtOneOne, 1).outcome, SolveOutcome::Failed);
-    EXPECT_EQ(solver->state.passCount, 1);
-    EXPECT_EQ(solver->state.techniqueStep, rotation.techniqueStepAfter);
-    EXPECT_EQ(value(solver->cells, 1, 1), rotation.valueAtOneOne);
+    EXPECT_EQ(passCount(*solver), 1);
+    EXPECT_EQ(probe.state().techniqueStep, rotation.techniqueStepAfter);
+    EXPECT_EQ(value(*solver, 1, 1), rotation.valueAtOneOne);
   }
 }
 
@@ -154,26 +155,26 @@ const Grid kPairCutsToSingle = gridOfLine(
 
 TEST(Solve, PairFoundInOnePassActsFromTheNextPassOn) {
   auto solver = freshSolver();
-  solver->state.techniqueStep = 1;  // the first pass searches columns: no single at (1,3)
-  prepareSolve(*solver, kPairCutsToSingle);
-  solver->state.passLimit = 2;
+  SolverProbe probe(*solver);
+  probe.state().techniqueStep = 1;  // the first pass searches columns: no single at (1,3)
+  prepareSolve(*solver, kPairCutsToSingle, 2);
   std::vector<int> valueAtOneThree;
   std::vector<std::string> marksAtOneThree;
   std::vector<std::string> textAtOneThree;
   auto hook = [&] {
-    valueAtOneThree.push_back(value(solver->cells, 1, 3));
-    marksAtOneThree.push_back(marksOf(solver->cells, 1, 3));
-    textAtOneThree.push_back(std::string(textOf(solver->texts[1][3])));
+    valueAtOneThree.push_back(value(probe.cells(), 1, 3));
+    marksAtOneThree.push_back(marksOf(probe.cells(), 1, 3));
+    textAtOneThree.push_back(std::string(textOf(probe.text(1, 3))));
   };
   EXPECT_EQ(solve(*solver, hook), SolveOutcome::Failed);
   EXPECT_EQ(valueAtOneThree, (std::vector<int>{0, 5}));
   EXPECT_EQ(textAtOneThree.front(), "257") << "marks of pass 1 are not applied in pass 1";
   EXPECT_EQ(marksAtOneThree.front(), "27");
   EXPECT_EQ(marksAtOneThree.back(), "27") << "marks stay for the whole solve";
-  EXPECT_EQ(marksOf(solver->cells, 2, 1), "27") << "the box marks the pair too";
+  EXPECT_EQ(marksOf(probe.cells(), 2, 1), "27") << "the box marks the pair too";
 
-  prepareSolve(*solver, kPairCutsToSingle);
-  EXPECT_EQ(marksOf(solver->cells, 1, 3), "") << "the next load clears the marks";
+  prepareSolve(*solver, kPairCutsToSingle, 2);
+  EXPECT_EQ(marksOf(probe.cells(), 1, 3), "") << "the next load clears the marks";
 }
 
 // Row 1 and column 1 emptied, and (5,5).
@@ -184,49 +185,70 @@ Grid withCrossEmptied(Grid grid) {
 }
 const Grid kCrossEmpty = withCrossEmptied(kSolution);
 
-// Tables changed outside a load and emptyCell, or a second solve with no load: solve must start
-// from what the tables hold, marks and texts of the solve before included, as the literal loop.
+// Tables written through a probe, emptyCell after a solve, or a second solve with no load: solve
+// must start from what the tables hold, marks and texts of the solve before included, as the
+// literal loop does. A value written by hand that the solver did not take would leave the cell
+// as written while the solve reports the grid full.
 TEST(Solve, StartsFromTheTablesWhenTheyChangedOutsideALoad) {
-  enum class Change { None, ByEmptyCell, ByHand };
+  enum class Change { None, ByEmptyCell, EmptiedByHand, WrongDigitByHand };
   struct ChangeCase {
     const char* name;
     bool solveFirst;  // a solve runs between the load and the change
     Change change;
   };
-  const ChangeCase cases[] = {{"a second solve with no load", true, Change::None},
-                              {"emptyCell after a solve, with no load", true, Change::ByEmptyCell},
-                              {"values written by hand after a solve", true, Change::ByHand},
-                              {"values written by hand after the load", false, Change::ByHand}};
+  const ChangeCase cases[] = {
+      {"a second solve with no load", true, Change::None},
+      {"emptyCell after a solve, with no load", true, Change::ByEmptyCell},
+      {"values emptied by hand after a solve", true, Change::EmptiedByHand},
+      {"values emptied by hand after the load", false, Change::EmptiedByHand},
+      {"a wrong digit written by hand into an empty cell after the load", false,
+       Change::WrongDigitByHand}};
   for (const ChangeCase& changeCase : cases) {
     SCOPED_TRACE(changeCase.name);
     auto solver = freshSolver();
+    SolverProbe probe(*solver);
     auto literal = std::make_unique<LiteralSolver>();
-    prepareSolve(*solver, kCrossEmpty);
+    prepareSolve(*solver, kCrossEmpty, 100);
     literal::prepare(*literal, kCrossEmpty);
-    solver->state.passLimit = literal->state.passLimit = 100;
+    literal->state.passLimit = 100;
     auto noProgress = [] {};
     if (changeCase.solveFirst) {
       ASSERT_EQ(solve(*solver, noProgress), SolveOutcome::Solved);
       ASSERT_EQ(literal::solve(*literal, noProgress), SolveOutcome::Solved);
     }
-    if (changeCase.change != Change::None) {
-      for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{8, 2}}) {
-        if (changeCase.change == Change::ByEmptyCell) {
-          emptyCell(*solver, r, c);
-        } else {
-          value(solver->cells, r, c) = 0;
-          solver->written.known = false;  // the tables are no longer as the solver wrote them
+    switch (changeCase.change) {
+      case Change::None:
+        break;
+      case Change::ByEmptyCell:
+      case Change::EmptiedByHand:
+        for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{8, 2}}) {
+          if (changeCase.change == Change::ByEmptyCell) {
+            emptyCell(*solver, r, c);
+          } else {
+            value(probe.editCells(), r, c) = 0;
+          }
+          value(literal->cells, r, c) = 0;
         }
-        value(literal->cells, r, c) = 0;
+        break;
+      case Change::WrongDigitByHand: {
+        const auto wrong = static_cast<std::int16_t>(kSolution[1][1] % 9 + 1);
+        value(probe.editCells(), 1, 1) = wrong;
+        value(literal->cells, 1, 1) = wrong;
+        break;
       }
     }
     const SolveOutcome outcome = solve(*solver, noProgress);
     EXPECT_EQ(outcome, literal::solve(*literal, noProgress));
-    EXPECT_EQ(solver->state.passCount, literal->state.passCount);
-    EXPECT_EQ(solver->state.techniqueStep, literal->state.techniqueStep);
-    EXPECT_EQ(std::memcmp(&solver->cells, &literal->cells, sizeof(CellTable)), 0);
+    EXPECT_EQ(passCount(*solver), literal->state.passCount);
+    EXPECT_EQ(filledCount(*solver), literal->state.filledCount);
+    EXPECT_EQ(probe.state().checkFailed, literal->state.checkFailed);
+    EXPECT_EQ(probe.state().techniqueStep, literal->state.techniqueStep);
+    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
     for (int r = 1; r <= 9; ++r) {
-      for (int c = 1; c <= 9; ++c) EXPECT_EQ(textOf(solver->texts[r][c]), literal->texts[r][c]);
+      for (int c = 1; c <= 9; ++c) {
+        EXPECT_EQ(textOf(probe.text(r, c)), literal->texts[r][c]);
+        EXPECT_EQ(value(*solver, r, c), value(literal->cells, r, c));
+      }
     }
   }
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "solver/solver.hpp"
+#include "solver/solver_testing.hpp"
 
 namespace sudoku::testing {
 
@@ -64,8 +64,7 @@ inline std::vector<std::pair<int, int>> shuffledCells(std::mt19937& rng) {
 
 // A solve as a driver makes it: load, limit, solve; passCount and techniqueStep carry on.
 inline SolveOutcome solveGrid(Solver& solver, const Grid& grid, int passLimit) {
-  prepareSolve(solver, grid);
-  solver.state.passLimit = passLimit;
+  prepareSolve(solver, grid, passLimit);
   auto noProgress = [] {};
   return solve(solver, noProgress);
 }
@@ -91,8 +90,8 @@ inline std::string marksOf(const CellTable& table, int r, int c) {
   return digits;
 }
 
-inline void setText(Solver& solver, int r, int c, std::string_view text) {
-  CandidateText& cell = solver.texts[r][c];
+inline void setText(SolverProbe& probe, int r, int c, std::string_view text) {
+  CandidateText& cell = probe.editTexts()[r][c];
   cell = CandidateText{};
   std::copy(text.begin(), text.end(), cell.chars.begin());
   cell.length = static_cast<std::uint8_t>(text.size());

@@ -97,14 +97,14 @@ TEST(SolverProperty, EverySolvedPuzzleIsFilledValidlyKeepsItsGivensAndHasOneSolu
     for (const auto& [r, c] : shuffledCells(rng)) {
       const std::int16_t given = puzzle[r][c];
       puzzle[r][c] = 0;
-      resetPassCount(solver->state);
+      resetPassCount(*solver);
       if (solveGrid(*solver, puzzle, passLimit) == SolveOutcome::Failed) {
         offeredWithSeveralSolutions += countSolutions(puzzle, 2) > 1;
         puzzle[r][c] = given;
         passLimit = 20;
         continue;
       }
-      const Grid solved = gridOf(solver->cells);
+      const Grid solved = gridOf(*solver);
       ASSERT_TRUE(isValidSolution(solved)) << "trial " << trial;
       ASSERT_TRUE(keepsGivens(solved, puzzle)) << "trial " << trial;
     }
@@ -120,10 +120,19 @@ TEST(SolverProperty, EverySolvedPuzzleIsFilledValidlyKeepsItsGivensAndHasOneSolu
   EXPECT_LT(fewestGivens, 30);
 }
 
-bool sameTexts(const Solver& fast, const LiteralSolver& literal) {
+// The literal loop's tables loaded as prepareSolve loads a solver: the pass limit set, the
+// counts of the solve before cleared, as the drivers' loaders do.
+void loadLiteral(LiteralSolver& literal, const Grid& puzzle, int passLimit) {
+  literal::prepare(literal, puzzle);
+  literal.state.passLimit = passLimit;
+  literal.state.filledCount = 0;
+  literal.state.checkFailed = 0;
+}
+
+bool sameTexts(SolverProbe& fast, const LiteralSolver& literal) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
-      if (textOf(fast.texts[r][c]) != literal.texts[r][c]) return false;
+      if (textOf(fast.text(r, c)) != literal.texts[r][c]) return false;
     }
   }
   return true;
@@ -140,6 +149,7 @@ bool sameState(const SolverState& a, const SolverState& b) {
 TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
   std::mt19937 rng(5150);
   auto fast = freshSolver();
+  SolverProbe probe(*fast);
   auto literal = std::make_unique<LiteralSolver>();
   int solves = 0;
   for (int trial = 0; trial < 60; ++trial) {
@@ -149,23 +159,21 @@ TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
       puzzle[r][c] = 0;
       int fastProgress = 0;
       int literalProgress = 0;
-      prepareSolve(*fast, puzzle);
-      fast->state.passLimit = passLimit;
+      prepareSolve(*fast, puzzle, passLimit);
       auto fastHook = [&] { ++fastProgress; };
       const SolveOutcome fastOutcome = solve(*fast, fastHook);
-      literal::prepare(*literal, puzzle);
-      literal->state.passLimit = passLimit;
+      loadLiteral(*literal, puzzle, passLimit);
       const SolveOutcome literalOutcome = literal::solve(*literal, [&] { ++literalProgress; });
       ++solves;
 
       ASSERT_EQ(fastOutcome, literalOutcome) << "trial " << trial;
       ASSERT_EQ(fastProgress, literalProgress) << "trial " << trial;
-      ASSERT_TRUE(sameState(fast->state, literal->state)) << "trial " << trial;
-      ASSERT_EQ(std::memcmp(&fast->cells, &literal->cells, sizeof(CellTable)), 0)
+      ASSERT_TRUE(sameState(probe.state(), literal->state)) << "trial " << trial;
+      ASSERT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0)
           << "trial " << trial;
-      ASSERT_TRUE(sameTexts(*fast, *literal)) << "trial " << trial;
+      ASSERT_TRUE(sameTexts(probe, *literal)) << "trial " << trial;
       if (fastOutcome == SolveOutcome::Failed) {
-        resetPassCount(fast->state);
+        resetPassCount(*fast);
         literal->state.passCount = 0;
         break;
       }
@@ -203,6 +211,7 @@ std::uint64_t digestOf(const CellTable& cells, TextAt textAt, const SolverState&
 TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) {
   std::mt19937 rng(2718);
   auto fast = freshSolver();
+  SolverProbe probe(*fast);
   auto literal = std::make_unique<LiteralSolver>();
   int solves = 0;
   int undone = 0;
@@ -212,18 +221,16 @@ TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) 
   auto step = [&](const Grid& puzzle, int r, int c, int passLimit) {
     fastShown.clear();
     literalShown.clear();
-    prepareSolve(*fast, puzzle);
+    prepareSolve(*fast, puzzle, passLimit);
     emptyCell(*fast, r, c);
-    fast->state.passLimit = passLimit;
     auto fastHook = [&] {
       fastShown.push_back(digestOf(
-          fast->cells, [&](int i, int j) { return textOf(fast->texts[i][j]); }, fast->state));
+          probe.cells(), [&](int i, int j) { return textOf(probe.text(i, j)); }, probe.state()));
     };
     const SolveOutcome fastOutcome = solve(*fast, fastHook);
     Grid emptied = puzzle;
     emptied[r][c] = 0;
-    literal::prepare(*literal, emptied);
-    literal->state.passLimit = passLimit;
+    loadLiteral(*literal, emptied, passLimit);
     const SolveOutcome literalOutcome = literal::solve(*literal, [&] {
       literalShown.push_back(digestOf(
           literal->cells, [&](int i, int j) { return std::string_view(literal->texts[i][j]); },
@@ -232,11 +239,11 @@ TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) 
     ++solves;
     EXPECT_EQ(fastOutcome, literalOutcome);
     EXPECT_EQ(fastShown, literalShown);
-    EXPECT_TRUE(sameState(fast->state, literal->state));
-    EXPECT_EQ(std::memcmp(&fast->cells, &literal->cells, sizeof(CellTable)), 0);
-    EXPECT_TRUE(sameTexts(*fast, *literal));
+    EXPECT_TRUE(sameState(probe.state(), literal->state));
+    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
+    EXPECT_TRUE(sameTexts(probe, *literal));
     if (fastOutcome == SolveOutcome::Solved) return true;
-    resetPassCount(fast->state);
+    resetPassCount(*fast);
     literal->state.passCount = 0;
     return false;
   };

@@ -1,0 +1,137 @@
+#pragma once
+
+// Eight cells' digit sets at once, and sets of cells as bits. The compiler's vectors: the
+// machine's vector registers where it has them, plain loops where not.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sudoku {
+
+// Cells in whole sets of eight: the pass grid's tables run on past cell 80 with cells that stay
+// empty and have no candidate, so that every step can take eight cells at a time.
+inline constexpr int kLaneCells = 88;
+
+// Comparisons give -1 in a lane that holds, 0 where not.
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+inline constexpr int kLanes = 8;
+
+inline Lanes loadLanes(const void* cells) {
+  Lanes lanes;
+  std::memcpy(&lanes, cells, sizeof lanes);
+  return lanes;
+}
+inline void storeLanes(void* cells, Lanes lanes) {
+  std::memcpy(cells, &lanes, sizeof lanes);
+}
+inline Lanes everyLane(unsigned digits) {
+  const auto lane = static_cast<std::int16_t>(digits);
+  return Lanes{lane, lane, lane, lane, lane, lane, lane, lane};
+}
+// The eight-cell sets of an array, one store each: GCC compiles a memset or memcpy of these
+// sizes, or a loop that amounts to one, to string instructions that take longer to start than
+// the whole copy.
+template <class Cell, std::size_t n>
+void clearLaneSets(Cell (&cells)[n]) {
+  static_assert(n % kLanes == 0 && sizeof(Cell) == sizeof(std::int16_t));
+  [&cells]<std::size_t... set>(std::index_sequence<set...>) {
+    (storeLanes(&cells[set * kLanes], Lanes{}), ...);
+  }
+  (std::make_index_sequence<n / kLanes>{});
+}
+// The first `from` cells copied and the rest cleared.
+template <class Cell, std::size_t n, std::size_t m>
+void copyLaneSets(Cell (&to)[n], const Cell (&from)[m]) {
+  static_assert(n % kLanes == 0 && m <= n && sizeof(Cell) == sizeof(std::int16_t));
+  [&]<std::size_t... set>(std::index_sequence<set...>) {
+    (storeLanes(&to[set * kLanes], loadLanes(&from[set * kLanes])), ...);
+  }
+  (std::make_index_sequence<m / kLanes>{});
+  for (std::size_t k = m / kLanes * kLanes; k < n; ++k) to[k] = k < m ? from[k] : Cell{};
+}
+
+inline bool noLane(Lanes lanes) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+// The lanes holding exactly one digit, and exactly two, as -1: with its lowest digit taken away,
+// a lane holds none, or one.
+inline Lanes oneDigitLanes(Lanes digits) {
+  return ((digits & (digits - 1)) == 0) & ~(digits == 0);
+}
+inline Lanes twoDigitLanes(Lanes digits) {
+  const Lanes rest = digits & (digits - 1);
+  return ((rest & (rest - 1)) == 0) & ~(rest == 0);
+}
+
+// Bit i for each lane i of `low` that is -1, bit 8 + i for each of `high`; every lane is 0 or -1.
+inline unsigned setLanes(Lanes low, Lanes high) {
+#if defined(__SSE2__)
+  // Packed to one byte a lane, the sign bits read at once.
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_packs_epi16(std::bit_cast<__m128i>(low), std::bit_cast<__m128i>(high))));
+#else
+  unsigned bits = 0;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    bits |= static_cast<unsigned>(low[lane] != 0) << lane;
+    bits |= static_cast<unsigned>(high[lane] != 0) << (kLanes + lane);
+  }
+  return bits;
+#endif
+}
+
+// A set of cells: cell k at bit k % 64 of word k / 64.
+struct CellBits {
+  std::uint64_t word[2]{};
+};
+
+// The cells whose lanes are set, where lanesAt(k) gives the lanes of cells k..k+7 as 0 or -1;
+// it is called once for each k = 0, 8, .., 80, in that order.
+template <class LanesAt>
+CellBits cellsWhere(LanesAt lanesAt) {
+  CellBits cells;
+  for (int first = 0; first < kLaneCells; first += 2 * kLanes) {
+    const Lanes low = lanesAt(first);
+    const Lanes high = first + kLanes < kLaneCells ? lanesAt(first + kLanes) : Lanes{};
+    cells.word[first / 64] |= std::uint64_t{setLanes(low, high)} << (first % 64);
+  }
+  return cells;
+}
+
+// The eight lanes at cell `first`, a multiple of 8, that are set, added to `cells`.
+inline void addLanes(CellBits& cells, int first, Lanes lanes) {
+  cells.word[first / 64] |= std::uint64_t{setLanes(lanes, Lanes{}) & 0xffu} << (first % 64);
+}
+
+inline CellBits operator|(const CellBits& a, const CellBits& b) {
+  return CellBits{{a.word[0] | b.word[0], a.word[1] | b.word[1]}};
+}
+
+inline bool noCell(const CellBits& cells) {
+  return (cells.word[0] | cells.word[1]) == 0;
+}
+
+// Calls visit(k) for each cell k of the set, in ascending order.
+template <class Visit>
+void forEachCell(const CellBits& cells, Visit visit) {
+  for (int w = 0; w < 2; ++w) {
+    for (std::uint64_t bits = cells.word[w]; bits != 0; bits &= bits - 1) {
+      visit(64 * w + std::countr_zero(bits));
+    }
+  }
+}
+
+inline bool fewerThanTwoCells(const CellBits& cells) {
+  const std::uint64_t either = cells.word[0] | cells.word[1];
+  return (cells.word[0] == 0 || cells.word[1] == 0) && (either & (either - 1)) == 0;
+}
+
+}  // namespace sudoku

@@ -1,0 +1,107 @@
+// The pass grid from a puzzle or from the tables, and changes of a value between solves.
+
+#include "solver/pass_grid.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "solver/cell_table.hpp"
+
+namespace sudoku {
+namespace {
+
+// The values v(r, c) of the 81 cells, with the digits placed in each unit.
+template <class ValueAt>
+void readValues(PassGrid& grid, ValueAt valueAt) {
+  unsigned columns[9]{};
+  unsigned beyondDigits = 0;
+  int filled = 0;
+  for (int band = 0; band < 3; ++band) {
+    unsigned boxes[3]{};
+    for (int r = 3 * band; r < 3 * band + 3; ++r) {
+      unsigned row = 0;
+      for (int c = 0; c < 9; ++c) {
+        const std::int16_t cellValue = valueAt(r + 1, c + 1);
+        grid.value[9 * r + c] = cellValue;
+        filled += static_cast<int>(cellValue != 0);
+        const unsigned digit = static_cast<std::uint16_t>(cellValue);
+        beyondDigits |= static_cast<unsigned>(digit > 9);
+        const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
+        row |= bit;
+        columns[c] |= bit;
+        boxes[c / 3] |= bit;
+      }
+      grid.rowDigits[r] = static_cast<std::uint16_t>(row);
+    }
+    for (int stack = 0; stack < 3; ++stack)
+      grid.boxDigits[3 * band + stack] = static_cast<std::uint16_t>(boxes[stack]);
+  }
+  for (int c = 0; c < 9; ++c) grid.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
+  for (int k = kCells; k < kLaneCells; ++k) grid.value[k] = 0;
+  clearLaneSets(grid.candidates);
+  clearLaneSets(grid.marks);
+  grid.filled = filled;
+  grid.onlyDigits = beyondDigits == 0;
+}
+
+// Whether a cell of row u, of column u or of box u holds `cellValue`.
+bool rowHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+  const std::int16_t* cells = &grid.value[9 * u];
+  return !noLane((loadLanes(cells) == cellValue) | (loadLanes(cells + 1) == cellValue));
+}
+bool columnHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+  bool holds = false;
+  for (int r = 0; r < 9; ++r) holds |= grid.value[9 * r + u] == cellValue;
+  return holds;
+}
+bool boxHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+  const std::int16_t* cells = &grid.value[27 * (u / 3) + 3 * (u % 3)];
+  bool holds = false;
+  for (int r = 0; r < 3; ++r) {
+    holds |= (cells[9 * r] == cellValue) | (cells[9 * r + 1] == cellValue) |
+             (cells[9 * r + 2] == cellValue);
+  }
+  return holds;
+}
+
+bool isDigitOrEmpty(std::int16_t cellValue) {
+  return cellValue >= 0 && cellValue <= 9;
+}
+
+}  // namespace
+
+void startPassGrid(PassGrid& grid, const Grid& values) {
+  readValues(grid, [&values](int r, int c) { return values[r][c]; });
+}
+
+void startPassGrid(PassGrid& grid, const CellTable& table) {
+  readValues(grid, [&table](int r, int c) { return value(table, r, c); });
+}
+
+void setCellValue(PassGrid& grid, int k, std::int16_t cellValue) {
+  const std::int16_t before = grid.value[k];
+  if (cellValue == before) return;
+  grid.value[k] = cellValue;
+  grid.filled += static_cast<int>(cellValue != 0) - static_cast<int>(before != 0);
+  const int row = kUnits.rowOf[k];
+  const int column = kUnits.columnOf[k];
+  const int box = kUnits.boxOf[k];
+  const std::uint16_t gone = valueBit(before);
+  if (gone != 0) {
+    if (!rowHolds(grid, row, before)) grid.rowDigits[row] &= static_cast<std::uint16_t>(~gone);
+    if (!columnHolds(grid, column, before))
+      grid.columnDigits[column] &= static_cast<std::uint16_t>(~gone);
+    if (!boxHolds(grid, box, before)) grid.boxDigits[box] &= static_cast<std::uint16_t>(~gone);
+  }
+  const std::uint16_t come = valueBit(cellValue);
+  grid.rowDigits[row] |= come;
+  grid.columnDigits[column] |= come;
+  grid.boxDigits[box] |= come;
+  if (!isDigitOrEmpty(cellValue)) {
+    grid.onlyDigits = false;
+  } else if (!isDigitOrEmpty(before)) {
+    grid.onlyDigits = std::all_of(grid.value, grid.value + kCells, isDigitOrEmpty);
+  }
+}
+
+}  // namespace sudoku

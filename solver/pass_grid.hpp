@@ -1,0 +1,84 @@
+#pragma once
+
+// The puzzle as a solve's passes go through it, and the steps of a pass on it. Inside the solver
+// only: drivers see values and counts, tests the tables that a probe writes from it.
+
+#include <cstdint>
+
+#include "grid/grid.hpp"
+#include "solver/digit_sets.hpp"
+#include "solver/lanes.hpp"
+#include "solver/units.hpp"
+
+namespace sudoku {
+
+struct CellTable;
+
+// Every cell's value, candidates and pair marks, and the digits placed in each unit, cell k at
+// index k. A cell with a value has no candidates, a naked single's aside until the next pass
+// recomputes them. Cells past 80 stay empty, with no candidate and no mark.
+struct PassGrid {
+  std::int16_t value[kLaneCells];
+  std::uint16_t candidates[kLaneCells];
+  std::uint16_t marks[kLaneCells];  // digits that a naked pair excluded during this solve
+  std::uint16_t rowDigits[9];
+  std::uint16_t columnDigits[9];
+  std::uint16_t boxDigits[9];
+  int filled;       // cells with a value
+  bool onlyDigits;  // every value is 0..9
+};
+
+// The values v(r, c) of the 81 cells, and the digits placed in each unit; candidates and marks
+// none.
+void startPassGrid(PassGrid& grid, const Grid& values);
+void startPassGrid(PassGrid& grid, const CellTable& table);
+// Cell k takes `cellValue`: the digits of its units follow. A unit keeps a digit while another
+// of its cells holds it.
+void setCellValue(PassGrid& grid, int k, std::int16_t cellValue);
+
+// A placement: the value, and its digit among those placed in the cell's units.
+inline void place(PassGrid& grid, int k, int d) {
+  grid.filled += static_cast<int>(grid.value[k] == 0);
+  grid.value[k] = static_cast<std::int16_t>(d);
+  const std::uint16_t bit = digitBit(d);
+  grid.rowDigits[kUnits.rowOf[k]] |= bit;
+  grid.columnDigits[kUnits.columnOf[k]] |= bit;
+  grid.boxDigits[kUnits.boxOf[k]] |= bit;
+}
+
+// clearCandidates followed by computeCandidates: empty cells get the digits that their row,
+// column and box leave, cells with a value none. The boxes are the standard ones, or those that
+// the table's bounds describe when `bounds` is given.
+void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
+
+// Each unit of the kind searched places the highest of its digits with one possible cell there,
+// leaving it no candidate; true when any placed a digit. Counts are not updated after a
+// placement: the units of a kind do not overlap.
+bool hiddenSinglesInRows(PassGrid& grid);
+bool hiddenSinglesInColumns(PassGrid& grid);
+bool hiddenSinglesInBoxes(PassGrid& grid);
+
+// applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
+// each touches only its own cell, so this gives what running each over all cells gives. Returns
+// placedCount.
+int settleCells(PassGrid& grid);
+
+// The key of a text as the pair searches compare texts: equal pair texts give equal keys, and
+// every other text gets 0, which never pairs and differs from every pair. From the pass grid,
+// the key of a bivalue empty cell is its candidate mask.
+struct PairKeys {
+  std::uint16_t key[kLaneCells];
+  CellBits pairable;  // the cells whose key is not 0
+};
+PairKeys pairKeysOf(const PassGrid& grid);
+// The digits of a key, as the pair searches mark them.
+using PairDigits = std::uint16_t (*)(std::uint16_t key);
+// Both tell whether they set a mark that was not set before.
+bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
+                                  const UnitCells& cells, PairDigits digitsOf);
+bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
+                                 const UnitCells& cells, PairDigits digitsOf);
+// The searches of a counted pass: rows and columns, then the boxes; true when a mark is new.
+bool nakedPairsInUnits(PassGrid& grid);
+
+}  // namespace sudoku
