@@ -75,7 +75,7 @@ void clearCandidates(CellTable& table) {
 // Cells with a value are skipped: their candidates stay as they are.
 void computeCandidates(CellTable& table) {
   PassGrid grid;
-  startPassGrid(grid, table);
+  readValues(grid, table);
   recomputeCandidates(grid, &table);
   for (int k = 0; k < kCells; ++k) {
     if (grid.value[k] == 0) writeCandidates(table, rowOf(k), columnOf(k), grid.candidates[k]);

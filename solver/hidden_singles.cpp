@@ -157,8 +157,10 @@ namespace {
 template <class Search>
 void searchTable(CellTable& table, Search search) {
   PassGrid grid;
-  startPassGrid(grid, table);
-  for (int k = 0; k < kCells; ++k) grid.candidates[k] = candidateMask(table, rowOf(k), columnOf(k));
+  readValues(grid, table);
+  clearLaneSets(grid.marks);
+  for (int k = 0; k < kLaneCells; ++k)
+    grid.candidates[k] = k < kCells ? candidateMask(table, rowOf(k), columnOf(k)) : 0;
   const PassGrid before = grid;
   search(grid);
   for (int k = 0; k < kCells; ++k) {

@@ -3,6 +3,7 @@
 #include "solver/pass_grid.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "solver/cell_table.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 // The values v(r, c) of the 81 cells, with the digits placed in each unit.
 template <class ValueAt>
-void readValues(PassGrid& grid, ValueAt valueAt) {
+void readPlaced(PlacedValues& grid, ValueAt valueAt) {
   unsigned columns[9]{};
   unsigned beyondDigits = 0;
   int filled = 0;
@@ -38,23 +39,21 @@ void readValues(PassGrid& grid, ValueAt valueAt) {
   }
   for (int c = 0; c < 9; ++c) grid.columnDigits[c] = static_cast<std::uint16_t>(columns[c]);
   for (int k = kCells; k < kLaneCells; ++k) grid.value[k] = 0;
-  clearLaneSets(grid.candidates);
-  clearLaneSets(grid.marks);
   grid.filled = filled;
   grid.onlyDigits = beyondDigits == 0;
 }
 
 // Whether a cell of row u, of column u or of box u holds `cellValue`.
-bool rowHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+bool rowHolds(const PlacedValues& grid, int u, std::int16_t cellValue) {
   const std::int16_t* cells = &grid.value[9 * u];
   return !noLane((loadLanes(cells) == cellValue) | (loadLanes(cells + 1) == cellValue));
 }
-bool columnHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+bool columnHolds(const PlacedValues& grid, int u, std::int16_t cellValue) {
   bool holds = false;
   for (int r = 0; r < 9; ++r) holds |= grid.value[9 * r + u] == cellValue;
   return holds;
 }
-bool boxHolds(const PassGrid& grid, int u, std::int16_t cellValue) {
+bool boxHolds(const PlacedValues& grid, int u, std::int16_t cellValue) {
   const std::int16_t* cells = &grid.value[27 * (u / 3) + 3 * (u % 3)];
   bool holds = false;
   for (int r = 0; r < 3; ++r) {
@@ -70,15 +69,15 @@ bool isDigitOrEmpty(std::int16_t cellValue) {
 
 }  // namespace
 
-void startPassGrid(PassGrid& grid, const Grid& values) {
-  readValues(grid, [&values](int r, int c) { return values[r][c]; });
+void readValues(PlacedValues& placed, const Grid& values) {
+  readPlaced(placed, [&values](int r, int c) { return values[r][c]; });
 }
 
-void startPassGrid(PassGrid& grid, const CellTable& table) {
-  readValues(grid, [&table](int r, int c) { return value(table, r, c); });
+void readValues(PlacedValues& placed, const CellTable& table) {
+  readPlaced(placed, [&table](int r, int c) { return value(table, r, c); });
 }
 
-void setCellValue(PassGrid& grid, int k, std::int16_t cellValue) {
+void setCellValue(PlacedValues& grid, int k, std::int16_t cellValue) {
   const std::int16_t before = grid.value[k];
   if (cellValue == before) return;
   grid.value[k] = cellValue;
@@ -102,6 +101,36 @@ void setCellValue(PassGrid& grid, int k, std::int16_t cellValue) {
   } else if (!isDigitOrEmpty(before)) {
     grid.onlyDigits = std::all_of(grid.value, grid.value + kCells, isDigitOrEmpty);
   }
+}
+
+void changeValues(PlacedValues& placed, const Grid& values) {
+  constexpr int kMostChangedCells = 8;
+  int changed[kMostChangedCells];
+  int changedCount = 0;
+  for (int r = 1; r <= 9; ++r) {
+    const std::int16_t* held = &placed.value[cellIndex(r, 1)];
+    if (std::memcmp(&values[r][1], held, 9 * sizeof(std::int16_t)) == 0) continue;
+    for (int c = 1; c <= 9; ++c) {
+      if (values[r][c] == held[c - 1]) continue;
+      if (changedCount == kMostChangedCells) return readValues(placed, values);
+      changed[changedCount++] = cellIndex(r, c);
+    }
+  }
+  for (int i = 0; i < changedCount; ++i) {
+    const int k = changed[i];
+    setCellValue(placed, k, values[rowOf(k)][columnOf(k)]);
+  }
+}
+
+void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
+  copyLaneSets(grid.value, placed.value);
+  std::memcpy(grid.rowDigits, placed.rowDigits, sizeof grid.rowDigits);
+  std::memcpy(grid.columnDigits, placed.columnDigits, sizeof grid.columnDigits);
+  std::memcpy(grid.boxDigits, placed.boxDigits, sizeof grid.boxDigits);
+  grid.filled = placed.filled;
+  grid.onlyDigits = placed.onlyDigits;
+  clearLaneSets(grid.candidates);
+  clearLaneSets(grid.marks);
 }
 
 }  // namespace sudoku

@@ -14,13 +14,10 @@ namespace sudoku {
 
 struct CellTable;
 
-// Every cell's value, candidates and pair marks, and the digits placed in each unit, cell k at
-// index k. A cell with a value has no candidates, a naked single's aside until the next pass
-// recomputes them. Cells past 80 stay empty, with no candidate and no mark.
-struct PassGrid {
+// Every cell's value, cell k at index k, and the digits placed in each unit. Cells past 80 stay
+// empty.
+struct PlacedValues {
   std::int16_t value[kLaneCells];
-  std::uint16_t candidates[kLaneCells];
-  std::uint16_t marks[kLaneCells];  // digits that a naked pair excluded during this solve
   std::uint16_t rowDigits[9];
   std::uint16_t columnDigits[9];
   std::uint16_t boxDigits[9];
@@ -28,13 +25,26 @@ struct PassGrid {
   bool onlyDigits;  // every value is 0..9
 };
 
-// The values v(r, c) of the 81 cells, and the digits placed in each unit; candidates and marks
-// none.
-void startPassGrid(PassGrid& grid, const Grid& values);
-void startPassGrid(PassGrid& grid, const CellTable& table);
+// The values v(r, c) of the 81 cells.
+void readValues(PlacedValues& placed, const Grid& values);
+void readValues(PlacedValues& placed, const CellTable& table);
 // Cell k takes `cellValue`: the digits of its units follow. A unit keeps a digit while another
 // of its cells holds it.
-void setCellValue(PassGrid& grid, int k, std::int16_t cellValue);
+void setCellValue(PlacedValues& placed, int k, std::int16_t cellValue);
+// The values of `values` for a record that held another puzzle: between two loads a driver
+// empties a cell or two, so only the cells that differ change, unless there are many.
+void changeValues(PlacedValues& placed, const Grid& values);
+
+// The values with their candidates and pair marks, as a solve's passes work on them. A cell with
+// a value has no candidates, a naked single's aside until the next pass recomputes them. Cells
+// past 80 have no candidate and no mark.
+struct PassGrid : PlacedValues {
+  std::uint16_t candidates[kLaneCells];
+  std::uint16_t marks[kLaneCells];  // digits that a naked pair excluded during this solve
+};
+
+// A pass grid of these values, with no candidate and no mark.
+void startPassGrid(PassGrid& grid, const PlacedValues& placed);
 
 // A placement: the value, and its digit among those placed in the cell's units.
 inline void place(PassGrid& grid, int k, int d) {

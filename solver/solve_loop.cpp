@@ -55,8 +55,13 @@ int checkFailedOf(const PassGrid& grid, int filledCount) {
 }  // namespace
 
 void prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
-  startPassGrid(solver.grid_, grid);
-  solver.loaded_ = true;
+  if (solver.loaded_) {
+    changeValues(solver.lastLoad_, grid);
+  } else {
+    readValues(solver.lastLoad_, grid);
+    solver.loaded_ = true;
+  }
+  startPassGrid(solver.grid_, solver.lastLoad_);
   solver.textsRebuilt_ = false;
   SolverState& state = solver.state_;
   state.passLimit = passLimit;

@@ -82,8 +82,9 @@ class Solver {
 
   PassGrid grid_;  // the puzzle as the loader left it and the passes took it on
   SolverState state_;
+  PlacedValues lastLoad_;  // the puzzle of the last load, while loaded_
   bool loaded_ = false;
-  bool textsRebuilt_ = false;  // by a counted pass since the load
+  bool textsRebuilt_ = false;             // by a counted pass since the load
   std::unique_ptr<SolverTables> tables_;  // only once a probe has looked, or for a solve before
                                           // any load: its box bounds are all zero
 };

@@ -49,7 +49,9 @@ void showPassGrid(SolverTables& tables, const PassGrid& grid) {
 }  // namespace
 
 Solver::Solver() {
-  startPassGrid(grid_, Grid{});
+  PlacedValues empty;
+  readValues(empty, Grid{});
+  startPassGrid(grid_, empty);
 }
 
 Solver::~Solver() = default;
@@ -71,7 +73,7 @@ SolverTables& Solver::tables() {
 void Solver::takeEditedTables() {
   SolverTables& tables = *tables_;
   const CellTable& cells = tables.cells;
-  startPassGrid(grid_, cells);
+  readValues(grid_, cells);
   for (int k = 0; k < kCells; ++k) {
     grid_.candidates[k] = candidateMask(cells, rowOf(k), columnOf(k));
     grid_.marks[k] = pairMarkMask(cells, rowOf(k), columnOf(k));
