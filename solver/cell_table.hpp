@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "solver/digit_sets.hpp"
 #include "solver/lanes.hpp"
 
 namespace sudoku {
@@ -79,7 +78,7 @@ inline std::uint16_t candidateMask(const CellTable& table, int r, int c) {
 inline void writeCandidates(CellTable& table, int r, int c, std::uint16_t mask) {
   auto& layers = table.entry[r][c];
   for (int d = 1; d <= 9; ++d) {
-    layers[d][0] = (mask & digitBit(d)) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
+    layers[d][0] = (mask >> (d - 1) & 1u) != 0 ? static_cast<std::int16_t>(d) : std::int16_t{0};
   }
 }
 

@@ -7,6 +7,7 @@
 #include "solver/pass_grid.hpp"
 #include "solver/solver.hpp"
 #include "solver/solver_testing.hpp"
+#include "solver/solver_work.hpp"
 
 namespace sudoku {
 namespace {
@@ -55,19 +56,20 @@ int checkFailedOf(const PassGrid& grid, int filledCount) {
 }  // namespace
 
 void prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
-  if (solver.loaded_) {
-    changeValues(solver.lastLoad_, grid);
+  SolverWork& work = *solver.work_;
+  if (work.loaded) {
+    changeValues(work.lastLoad, grid);
   } else {
-    readValues(solver.lastLoad_, grid);
-    solver.loaded_ = true;
+    readValues(work.lastLoad, grid);
+    work.loaded = true;
   }
-  startPassGrid(solver.grid_, solver.lastLoad_);
-  solver.textsRebuilt_ = false;
-  SolverState& state = solver.state_;
+  startPassGrid(work.grid, work.lastLoad);
+  work.textsRebuilt = false;
+  SolverState& state = work.state;
   state.passLimit = passLimit;
   state.filledCount = 0;
   state.checkFailed = 0;
-  if (SolverTables* tables = solver.tables_.get()) {
+  if (SolverTables* tables = work.tables.get()) {
     tables->clearFirst = true;
     tables->shown = false;
     tables->textsStale = false;
@@ -77,22 +79,24 @@ void prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
 }
 
 void emptyCell(Solver& solver, int r, int c) {
-  if (solver.tables_ && solver.tables_->edited) solver.takeEditedTables();
+  SolverWork& work = *solver.work_;
+  if (work.tables && work.tables->edited) work.takeEditedTables();
   const int k = cellIndex(r, c);
-  setCellValue(solver.grid_, k, 0);
-  if (SolverTables* tables = solver.tables_.get(); tables != nullptr && tables->shown) {
+  setCellValue(work.grid, k, 0);
+  if (SolverTables* tables = work.tables.get(); tables != nullptr && tables->shown) {
     value(tables->cells, r, c) = 0;
     tables->shownValue[k] = 0;
   }
 }
 
 SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
-  if (solver.tables_ && solver.tables_->edited) solver.takeEditedTables();
-  if (!solver.loaded_) solver.tables();
+  SolverWork& work = *solver.work_;
+  if (work.tables && work.tables->edited) work.takeEditedTables();
+  if (!work.loaded) work.madeTables();
   const CellTable* const bounds =
-      solver.tables_ && solver.tables_->customBounds ? &solver.tables_->cells : nullptr;
-  PassGrid& grid = solver.grid_;
-  SolverState& state = solver.state_;
+      work.tables && work.tables->customBounds ? &work.tables->cells : nullptr;
+  PassGrid& grid = work.grid;
+  SolverState& state = work.state;
   // The kinds searched by the counted passes since the last that changed anything. A pass
   // reads nothing but the values, the marks and the kind it searches; once every kind still to
   // come has found nothing, every later pass finds nothing and leaves all as it is, so the
@@ -118,8 +122,8 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
     ++state.passCount;
     assert(grid.filled == filledCells(grid));
     state.filledCount = grid.filled;
-    solver.textsRebuilt_ = true;
-    if (SolverTables* tables = solver.tables_.get()) {
+    work.textsRebuilt = true;
+    if (SolverTables* tables = work.tables.get()) {
       tables->shown = false;
       tables->textsStale = true;
     }
@@ -145,12 +149,13 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
 }
 
 void resetPassCount(Solver& solver) {
-  solver.state_.passCount = 0;
+  solver.work_->state.passCount = 0;
 }
 
 std::int16_t value(const Solver& solver, int r, int c) {
-  if (solver.tables_ && solver.tables_->edited) return value(solver.tables_->cells, r, c);
-  return solver.grid_.value[cellIndex(r, c)];
+  const SolverWork& work = *solver.work_;
+  if (work.tables && work.tables->edited) return value(work.tables->cells, r, c);
+  return work.grid.value[cellIndex(r, c)];
 }
 
 Grid gridOf(const Solver& solver) {
@@ -162,11 +167,11 @@ Grid gridOf(const Solver& solver) {
 }
 
 int passCount(const Solver& solver) {
-  return solver.state_.passCount;
+  return solver.work_->state.passCount;
 }
 
 int filledCount(const Solver& solver) {
-  return solver.state_.filledCount;
+  return solver.work_->state.filledCount;
 }
 
 void countFilledCells(SolverProbe& probe) {

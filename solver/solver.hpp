@@ -11,35 +11,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "grid/grid.hpp"
-#include "solver/pass_grid.hpp"
 
 namespace sudoku {
 
 enum class SolveOutcome { Solved, Failed };
-
-// The hidden-single kind that a pass searches, as techniqueStep counts it. 0 before the first
-// pass of a phase.
-struct TechniqueStep {
-  enum : int { Rows = 1, Columns = 2, Boxes = 3 };
-};
-// The step of the next pass: one on, and after boxes rows again.
-inline int nextTechniqueStep(int techniqueStep) {
-  const int next = techniqueStep + 1;
-  return next == TechniqueStep::Boxes + 1 ? int{TechniqueStep::Rows} : next;
-}
-
-// Lives for one phase; techniqueStep and passCount carry from one solve to the next.
-struct SolverState {
-  int techniqueStep = 0;
-  int passCount = 0;
-  int passLimit = 0;
-  int filledCount = 0;
-  int placedCount = 0;
-  int checkFailed = 0;
-};
 
 // A non-owning reference to the driver's progress hook: calling it never allocates.
 class ProgressHook {
@@ -55,7 +32,7 @@ class ProgressHook {
 };
 
 class SolverProbe;
-struct SolverTables;
+struct SolverWork;
 
 class Solver {
  public:
@@ -75,18 +52,7 @@ class Solver {
   friend int passCount(const Solver&);
   friend int filledCount(const Solver&);
 
-  // The tables, made when first asked for.
-  SolverTables& tables();
-  // Reads tables that a probe wrote, before the next step uses them.
-  void takeEditedTables();
-
-  PassGrid grid_;  // the puzzle as the loader left it and the passes took it on
-  SolverState state_;
-  PlacedValues lastLoad_;  // the puzzle of the last load, while loaded_
-  bool loaded_ = false;
-  bool textsRebuilt_ = false;             // by a counted pass since the load
-  std::unique_ptr<SolverTables> tables_;  // only once a probe has looked, or for a solve before
-                                          // any load: its box bounds are all zero
+  std::unique_ptr<SolverWork> work_;
 };
 
 // The loader's duty before every solve: the puzzle's values, no candidate, no pair mark, empty

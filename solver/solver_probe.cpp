@@ -5,6 +5,7 @@
 
 #include "solver/cell_table.hpp"
 #include "solver/solver_testing.hpp"
+#include "solver/solver_work.hpp"
 
 namespace sudoku {
 namespace {
@@ -48,54 +49,60 @@ void showPassGrid(SolverTables& tables, const PassGrid& grid) {
 
 }  // namespace
 
-Solver::Solver() {
-  PlacedValues empty;
-  readValues(empty, Grid{});
-  startPassGrid(grid_, empty);
-}
+Solver::Solver() : work_(std::make_unique<SolverWork>()) {}
 
 Solver::~Solver() = default;
 
-// Before a first load the tables are as created, all zero: no box bounds either.
-SolverTables& Solver::tables() {
-  if (!tables_) {
-    tables_ = std::make_unique<SolverTables>();
-    tables_->textsStale = textsRebuilt_;
-    if (!loaded_) {
-      tables_->clearFirst = false;
-      tables_->customBounds = true;
-      tables_->shown = true;
-    }
-  }
-  return *tables_;
+SolverWork::SolverWork() {
+  PlacedValues empty;
+  readValues(empty, Grid{});
+  startPassGrid(grid, empty);
 }
 
-void Solver::takeEditedTables() {
-  SolverTables& tables = *tables_;
-  const CellTable& cells = tables.cells;
-  readValues(grid_, cells);
-  for (int k = 0; k < kCells; ++k) {
-    grid_.candidates[k] = candidateMask(cells, rowOf(k), columnOf(k));
-    grid_.marks[k] = pairMarkMask(cells, rowOf(k), columnOf(k));
+// Before a first load the tables are as created, all zero: no box bounds either.
+SolverTables& SolverWork::madeTables() {
+  if (!tables) {
+    tables = std::make_unique<SolverTables>();
+    tables->textsStale = textsRebuilt;
+    if (!loaded) {
+      tables->clearFirst = false;
+      tables->customBounds = true;
+      tables->shown = true;
+    }
   }
-  copyLaneSets(tables.shownValue, grid_.value);
-  for (std::uint16_t& shown : tables.shownCandidates) shown = kUnknownCandidates;
-  copyLaneSets(tables.shownMarks, grid_.marks);
-  tables.customBounds = !standardBoxBounds(cells);
-  tables.edited = false;
-  tables.shown = true;
+  return *tables;
+}
+
+void SolverWork::takeEditedTables() {
+  const CellTable& cells = tables->cells;
+  readValues(grid, cells);
+  for (int k = 0; k < kCells; ++k) {
+    grid.candidates[k] = candidateMask(cells, rowOf(k), columnOf(k));
+    grid.marks[k] = pairMarkMask(cells, rowOf(k), columnOf(k));
+  }
+  copyLaneSets(tables->shownValue, grid.value);
+  for (std::uint16_t& shown : tables->shownCandidates) shown = kUnknownCandidates;
+  copyLaneSets(tables->shownMarks, grid.marks);
+  tables->customBounds = !standardBoxBounds(cells);
+  tables->edited = false;
+  tables->shown = true;
 }
 
 SolverTables& SolverProbe::tables() {
-  SolverTables& tables = solver_.tables();
+  SolverWork& work = *solver_.work_;
+  SolverTables& tables = work.madeTables();
   if (tables.edited || tables.shown) return tables;  // a probe's writes stand until the next step
   if (tables.clearFirst) {
     clearTables(tables);
     tables.clearFirst = false;
   }
-  showPassGrid(tables, solver_.grid_);
+  showPassGrid(tables, work.grid);
   tables.shown = true;
   return tables;
+}
+
+SolverState& SolverProbe::state() {
+  return solver_.work_->state;
 }
 
 const CellTable& SolverProbe::cells() {

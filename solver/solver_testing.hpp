@@ -4,6 +4,7 @@
 
 #include "solver/cell_table.hpp"
 #include "solver/solver.hpp"
+#include "solver/solver_state.hpp"
 
 namespace sudoku {
 
@@ -21,7 +22,7 @@ class SolverProbe {
   // The texts are read by the single steps only: a pass writes them all before it reads them.
   CandidateText (&editTexts())[10][10];
   // techniqueStep, passCount, passLimit, filledCount, placedCount, checkFailed.
-  SolverState& state() { return solver_.state_; }
+  SolverState& state();
 
  private:
   SolverTables& tables();
