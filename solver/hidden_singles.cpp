@@ -11,33 +11,26 @@
 namespace sudoku {
 namespace {
 
-// The counts of each column over the rows first..first+rows-1: the first eight columns and the
-// last eight, which overlap and agree where they do.
-void countColumns(const PassGrid& grid, int first, int rows, DigitCounts (&counts)[9]) {
-  Lanes onceFirst{};
-  Lanes twiceFirst{};
-  Lanes onceLast{};
-  Lanes twiceLast{};
-  for (int r = first; r < first + rows; ++r) {
-    const Lanes cellsFirst = loadLanes(&grid.candidates[9 * r]);
-    const Lanes cellsLast = loadLanes(&grid.candidates[9 * r + 1]);
-    twiceFirst |= onceFirst & cellsFirst;
-    onceFirst |= cellsFirst;
-    twiceLast |= onceLast & cellsLast;
-    onceLast |= cellsLast;
+// The digits with one possible cell and with two or more, for eight units at once, one a lane.
+struct LaneCounts {
+  Lanes once{};
+  Lanes twice{};
+  void add(Lanes digits) {
+    twice |= once & digits;
+    once |= digits;
   }
-  std::uint16_t once[9];
-  std::uint16_t twice[9];
-  storeLanes(&once[0], onceFirst);
-  storeLanes(&once[1], onceLast);
-  storeLanes(&twice[0], twiceFirst);
-  storeLanes(&twice[1], twiceLast);
-  for (int c = 0; c < 9; ++c) counts[c] = DigitCounts{once[c], twice[c]};
-}
+  void add(const LaneCounts& more) {
+    twice |= more.twice | (once & more.once);
+    once |= more.once;
+  }
+  // The highest digit with one possible cell: the digit the unit places.
+  Lanes sought() const { return highestDigitLanes(once & ~twice); }
+};
 
-// The highest of a unit's single digits, as a bit; none when it has none.
-std::uint16_t highestBit(unsigned single) {
-  return single == 0 ? std::uint16_t{0} : digitBit(highestDigit(single));
+// A unit's digit placed in the one cell of the unit that holds it, which keeps no candidate.
+void placeSingle(PassGrid& grid, int k, std::uint16_t bit) {
+  place(grid, k, 1 + std::countr_zero(bit));
+  grid.candidates[k] = 0;
 }
 
 // The cells of row r whose candidates hold the digit sought in them, given as lanes for the
@@ -49,104 +42,127 @@ unsigned cellsHolding(const PassGrid& grid, int r, Lanes soughtFirst, Lanes soug
   return (lanes & 0xffu) | (lanes >> kLanes << 1);
 }
 
-// A unit's digit placed in the one cell of the unit that holds it, which keeps no candidate.
-void placeSingle(PassGrid& grid, int k, std::uint16_t bit) {
-  place(grid, k, 1 + std::countr_zero(bit));
-  grid.candidates[k] = 0;
-}
-
-// The digit sought in each cell of a row, where each unit of a kind seeks its own: the lanes of
-// cells 1..8 and of cells 2..9 of the row.
-struct SoughtLanes {
-  Lanes first;
-  Lanes last;
-};
-SoughtLanes soughtInRow(const std::uint16_t (&sought)[9]) {
-  return {loadLanes(&sought[0]), loadLanes(&sought[1])};
-}
-
-}  // namespace
-
-// A row's nine cells counted four to a 64-bit word: cells i and i+4 first, then the word's
-// halves, then its quarters, then the ninth cell.
-bool hiddenSinglesInRows(PassGrid& grid) {
-  std::uint16_t sought[9];
-  unsigned withSingle = 0;
-  for (int u = 0; u < 9; ++u) {
-    const std::uint16_t* cells = &grid.candidates[9 * u];
-    std::uint64_t first;
-    std::uint64_t second;
-    std::memcpy(&first, cells, sizeof first);
-    std::memcpy(&second, cells + 4, sizeof second);
-    std::uint64_t once = first | second;
-    std::uint64_t twice = first & second;
-    twice |= (twice >> 32) | (once & (once >> 32));
-    once |= once >> 32;
-    twice |= (twice >> 16) | (once & (once >> 16));
-    once |= once >> 16;
-    DigitCounts counts{static_cast<unsigned>(once & 0xffff), static_cast<unsigned>(twice & 0xffff)};
-    counts.add(cells[8]);
-    sought[u] = highestBit(counts.single());
-    withSingle |= static_cast<unsigned>(sought[u] != 0) << u;
-  }
-  for (unsigned rows = withSingle; rows != 0; rows &= rows - 1) {
-    const int r = std::countr_zero(rows);
-    const Lanes bit = everyLane(sought[r]);
-    const int c = std::countr_zero(cellsHolding(grid, r, bit, bit));
-    placeSingle(grid, 9 * r + c, sought[r]);
-  }
-  return withSingle != 0;
-}
-
-// Each row holds at most one cell of each column's digit: a column's single is in one row only.
-bool hiddenSinglesInColumns(PassGrid& grid) {
-  DigitCounts counts[9];
-  countColumns(grid, 0, 9, counts);
-  std::uint16_t sought[9];
-  unsigned withSingle = 0;
-  for (int u = 0; u < 9; ++u) {
-    sought[u] = highestBit(counts[u].single());
-    withSingle |= sought[u];
-  }
-  if (withSingle == 0) return false;
-  const SoughtLanes lanes = soughtInRow(sought);
-  for (int r = 0; r < 9; ++r) {
-    for (unsigned cells = cellsHolding(grid, r, lanes.first, lanes.last); cells != 0;
+// Places, in each of rows first..first+rows-1, the digits sought in its cells where they are
+// candidates: each unit's single lies in one cell of the unit, and in one row.
+void placeInRows(PassGrid& grid, int first, int rows, Lanes soughtFirst, Lanes soughtLast) {
+  std::uint16_t sought[kLanes + 1];
+  storeLanes(&sought[0], soughtFirst);
+  storeLanes(&sought[1], soughtLast);
+  for (int r = first; r < first + rows; ++r) {
+    for (unsigned cells = cellsHolding(grid, r, soughtFirst, soughtLast); cells != 0;
          cells &= cells - 1) {
       const int c = std::countr_zero(cells);
       placeSingle(grid, 9 * r + c, sought[c]);
     }
   }
+}
+
+// The counts of each column over rows first..first+rows-1: the first eight columns and the
+// last eight, which overlap and agree where they do.
+void countColumns(const PassGrid& grid, int first, int rows, LaneCounts& countsFirst,
+                  LaneCounts& countsLast) {
+  for (int r = first; r < first + rows; ++r) {
+    countsFirst.add(loadLanes(&grid.candidates[9 * r]));
+    countsLast.add(loadLanes(&grid.candidates[9 * r + 1]));
+  }
+}
+
+// The single digit sought in row 9, counted four cells to a 64-bit word: cells i and i+4
+// first, then the word's halves, then its quarters, then the ninth cell.
+std::uint16_t soughtInLastRow(const PassGrid& grid) {
+  const std::uint16_t* cells = &grid.candidates[9 * 8];
+  std::uint64_t first;
+  std::uint64_t second;
+  std::memcpy(&first, cells, sizeof first);
+  std::memcpy(&second, cells + 4, sizeof second);
+  std::uint64_t once = first | second;
+  std::uint64_t twice = first & second;
+  twice |= (twice >> 32) | (once & (once >> 32));
+  once |= once >> 32;
+  twice |= (twice >> 16) | (once & (once >> 16));
+  once |= once >> 16;
+  DigitCounts counts{static_cast<unsigned>(once & 0xffff), static_cast<unsigned>(twice & 0xffff)};
+  counts.add(cells[8]);
+  const unsigned single = counts.single();
+  return single == 0 ? std::uint16_t{0} : digitBit(highestDigit(single));
+}
+
+}  // namespace
+
+// Rows 1..8 turned so that each lane holds a row and each set of lanes a column: the counts of
+// eight rows at once. Row 9 is counted on its own.
+bool hiddenSinglesInRows(PassGrid& grid) {
+  Lanes columns[kLanes];
+  for (int r = 0; r < kLanes; ++r) columns[r] = loadLanes(&grid.candidates[9 * r]);
+  transposeLanes(columns);
+  const std::uint16_t* cand = grid.candidates;
+  const Lanes lastColumn{static_cast<std::int16_t>(cand[8]),  static_cast<std::int16_t>(cand[17]),
+                         static_cast<std::int16_t>(cand[26]), static_cast<std::int16_t>(cand[35]),
+                         static_cast<std::int16_t>(cand[44]), static_cast<std::int16_t>(cand[53]),
+                         static_cast<std::int16_t>(cand[62]), static_cast<std::int16_t>(cand[71])};
+  LaneCounts counts;
+  for (const Lanes& column : columns) counts.add(column);
+  counts.add(lastColumn);
+  const Lanes sought = counts.sought();
+  const std::uint16_t lastRowSought = soughtInLastRow(grid);
+  if (noLane(sought) && lastRowSought == 0) return false;
+  // Each column's cells, a bit a row, that hold their row's digit.
+  unsigned holding[9];
+  for (int c = 0; c < kLanes; c += 2) {
+    const unsigned lanes =
+        setLanes(~((columns[c] & sought) == 0), ~((columns[c + 1] & sought) == 0));
+    holding[c] = lanes & 0xffu;
+    holding[c + 1] = lanes >> kLanes;
+  }
+  holding[8] = setLanes(~((lastColumn & sought) == 0), Lanes{}) & 0xffu;
+  std::uint16_t soughtInRow[kLanes];
+  storeLanes(soughtInRow, sought);
+  for (int c = 0; c < 9; ++c) {
+    for (unsigned rows = holding[c]; rows != 0; rows &= rows - 1) {
+      const int r = std::countr_zero(rows);
+      placeSingle(grid, 9 * r + c, soughtInRow[r]);
+    }
+  }
+  if (lastRowSought != 0) {
+    const Lanes bit = everyLane(lastRowSought);
+    const int c = std::countr_zero(cellsHolding(grid, 8, bit, bit));
+    placeSingle(grid, 9 * 8 + c, lastRowSought);
+  }
   return true;
 }
 
-// A box's counts are those of its three columns within the band.
+// Each row holds at most one cell of each column's digit: a column's single is in one row only.
+bool hiddenSinglesInColumns(PassGrid& grid) {
+  LaneCounts countsFirst;
+  LaneCounts countsLast;
+  countColumns(grid, 0, 9, countsFirst, countsLast);
+  const Lanes soughtFirst = countsFirst.sought();
+  const Lanes soughtLast = countsLast.sought();
+  if (noLane(soughtFirst | soughtLast)) return false;
+  placeInRows(grid, 0, 9, soughtFirst, soughtLast);
+  return true;
+}
+
+// A box's counts are those of its three columns within the band: columns c, c+1 and c+2 meet
+// in lane c, which for c = 0, 3, 6 is the box's.
 bool hiddenSinglesInBoxes(PassGrid& grid) {
+  const Lanes boxLanes{-1, 0, 0, -1, 0, 0, -1, 0};
+  const Lanes lastLane{0, 0, 0, 0, 0, 0, 0, -1};
   bool placed = false;
   for (int band = 0; band < 3; ++band) {
-    DigitCounts columns[9];
-    countColumns(grid, 3 * band, 3, columns);
-    // The digit each column of the band seeks: its box's.
-    std::uint16_t sought[9];
-    unsigned withSingle = 0;
-    for (int stack = 0; stack < 3; ++stack) {
-      DigitCounts box = columns[3 * stack];
-      box.add(columns[3 * stack + 1]);
-      box.add(columns[3 * stack + 2]);
-      const std::uint16_t bit = highestBit(box.single());
-      sought[3 * stack] = sought[3 * stack + 1] = sought[3 * stack + 2] = bit;
-      withSingle |= bit;
-    }
-    if (withSingle == 0) continue;
+    LaneCounts columnsFirst;
+    LaneCounts columnsLast;
+    countColumns(grid, 3 * band, 3, columnsFirst, columnsLast);
+    LaneCounts boxes = columnsFirst;
+    boxes.add(columnsLast);
+    boxes.add(LaneCounts{nextLanes(columnsLast.once), nextLanes(columnsLast.twice)});
+    const Lanes sought = boxes.sought() & boxLanes;
+    if (noLane(sought)) continue;
     placed = true;
-    const SoughtLanes lanes = soughtInRow(sought);
-    for (int r = 3 * band; r < 3 * band + 3; ++r) {
-      for (unsigned cells = cellsHolding(grid, r, lanes.first, lanes.last); cells != 0;
-           cells &= cells - 1) {
-        const int c = std::countr_zero(cells);
-        placeSingle(grid, 9 * r + c, sought[c]);
-      }
-    }
+    // Each box's digit in the lanes of its columns: columns 1..8, and 2..9.
+    const Lanes soughtFirst = sought | previousLanes(sought) | previousLanes(previousLanes(sought));
+    const Lanes soughtLast = nextLanes(soughtFirst) | (previousLanes(soughtFirst) & lastLane);
+    placeInRows(grid, 3 * band, 3, soughtFirst, soughtLast);
   }
   return placed;
 }
@@ -174,7 +190,8 @@ void searchTable(CellTable& table, Search search) {
 void hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count) {
   DigitCounts counts;
   for (std::size_t i = 0; i < count; ++i) counts.add(grid.candidates[cells[i]]);
-  const std::uint16_t bit = highestBit(counts.single());
+  const unsigned single = counts.single();
+  const std::uint16_t bit = single == 0 ? std::uint16_t{0} : digitBit(highestDigit(single));
   if (bit == 0) return;
   for (std::size_t i = 0; i < count; ++i) {
     if ((grid.candidates[cells[i]] & bit) != 0) return placeSingle(grid, cells[i], bit);

@@ -72,6 +72,45 @@ inline Lanes twoDigitLanes(Lanes digits) {
   return ((rest & (rest - 1)) == 0) & ~(rest == 0);
 }
 
+// Lane i takes lane i + 1, and the last lane none; lane i takes lane i - 1, and the first none.
+inline Lanes nextLanes(Lanes lanes) {
+  return __builtin_shufflevector(lanes, Lanes{}, 1, 2, 3, 4, 5, 6, 7, 8);
+}
+inline Lanes previousLanes(Lanes lanes) {
+  return __builtin_shufflevector(lanes, Lanes{}, 8, 0, 1, 2, 3, 4, 5, 6);
+}
+
+// Each lane's highest digit alone: the digits below it filled in, then those below it taken away.
+inline Lanes highestDigitLanes(Lanes digits) {
+  Lanes below = digits | (digits >> 1);
+  below |= below >> 2;
+  below |= below >> 4;
+  below |= below >> 8;
+  return below & ~(below >> 1);
+}
+
+// Eight rows of eight lanes turned into eight columns: lane j of row i becomes lane i of row j.
+inline void transposeLanes(Lanes (&rows)[kLanes]) {
+  Lanes pairs[kLanes];  // two rows' lanes side by side
+  for (int i = 0; i < kLanes; i += 2) {
+    pairs[i] = __builtin_shufflevector(rows[i], rows[i + 1], 0, 8, 1, 9, 2, 10, 3, 11);
+    pairs[i + 1] = __builtin_shufflevector(rows[i], rows[i + 1], 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+  Lanes quads[kLanes];  // four rows'
+  for (int i = 0; i < kLanes; i += 4) {
+    for (int j = 0; j < 2; ++j) {
+      quads[i + 2 * j] =
+          __builtin_shufflevector(pairs[i + j], pairs[i + j + 2], 0, 1, 8, 9, 2, 3, 10, 11);
+      quads[i + 2 * j + 1] =
+          __builtin_shufflevector(pairs[i + j], pairs[i + j + 2], 4, 5, 12, 13, 6, 7, 14, 15);
+    }
+  }
+  for (int j = 0; j < 4; ++j) {
+    rows[2 * j] = __builtin_shufflevector(quads[j], quads[j + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    rows[2 * j + 1] = __builtin_shufflevector(quads[j], quads[j + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
 // Bit i for each lane i of `low` that is -1, bit 8 + i for each of `high`; every lane is 0 or -1.
 inline unsigned setLanes(Lanes low, Lanes high) {
 #if defined(__SSE2__)
