@@ -42,19 +42,33 @@ unsigned cellsHolding(const PassGrid& grid, int r, Lanes soughtFirst, Lanes soug
   return (lanes & 0xffu) | (lanes >> kLanes << 1);
 }
 
-// Places, in each of rows first..first+rows-1, the digits sought in its cells where they are
-// candidates: each unit's single lies in one cell of the unit, and in one row.
-void placeInRows(PassGrid& grid, int first, int rows, Lanes soughtFirst, Lanes soughtLast) {
-  std::uint16_t sought[kLanes + 1];
-  storeLanes(&sought[0], soughtFirst);
-  storeLanes(&sought[1], soughtLast);
-  for (int r = first; r < first + rows; ++r) {
-    for (unsigned cells = cellsHolding(grid, r, soughtFirst, soughtLast); cells != 0;
-         cells &= cells - 1) {
-      const int c = std::countr_zero(cells);
-      placeSingle(grid, 9 * r + c, sought[c]);
-    }
+// The cells of row r, as bits 0..8 for columns 1..9, added to a set of cells.
+void addRowCells(CellBits& cells, int r, unsigned columns) {
+  const int first = 9 * r;
+  const std::uint64_t bits = columns;
+  if (first < 64) {
+    cells.word[0] |= bits << first;
+    if (first + 9 > 64) cells.word[1] |= bits >> (64 - first);
+  } else {
+    cells.word[1] |= bits << (first - 64);
   }
+}
+
+// The cells of rows first..first+rows-1 whose candidates hold the digit sought in them: each
+// unit's single lies in one cell of the unit, and in one row. The rows are taken without a
+// branch each, and the cells found are placed in one go.
+CellBits cellsHoldingSought(const PassGrid& grid, int first, int rows, Lanes soughtFirst,
+                            Lanes soughtLast) {
+  CellBits cells;
+  for (int r = first; r < first + rows; ++r)
+    addRowCells(cells, r, cellsHolding(grid, r, soughtFirst, soughtLast));
+  return cells;
+}
+
+// Places at each cell the digit its unit seeks: soughtOfUnit[unitOf[k]] for cell k.
+void placeSought(PassGrid& grid, const CellBits& cells, const std::uint16_t* soughtOfUnit,
+                 const std::uint8_t (&unitOf)[kCells]) {
+  forEachCell(cells, [&](int k) { placeSingle(grid, k, soughtOfUnit[unitOf[k]]); });
 }
 
 // The counts of each column over rows first..first+rows-1: the first eight columns and the
@@ -106,28 +120,30 @@ bool hiddenSinglesInRows(PassGrid& grid) {
   const Lanes sought = counts.sought();
   const std::uint16_t lastRowSought = soughtInLastRow(grid);
   if (noLane(sought) && lastRowSought == 0) return false;
-  // Each column's cells, a bit a row, that hold their row's digit.
-  unsigned holding[9];
+  // Each column's cells, a bit a row, that hold their row's digit; bit r of a column's eight
+  // rows goes to bit 9 r, the column's cell in row r + 1.
+  CellBits cells;
+  auto addColumn = [&cells](int c, unsigned rows) {
+    const std::uint64_t spread =
+        (std::uint64_t{rows} * 0x0101010101010101ull) & 0x8040201008040201ull;
+    cells.word[0] |= spread << c;
+    if (c > 0) cells.word[1] |= spread >> (64 - c);
+  };
   for (int c = 0; c < kLanes; c += 2) {
     const unsigned lanes =
         setLanes(~((columns[c] & sought) == 0), ~((columns[c + 1] & sought) == 0));
-    holding[c] = lanes & 0xffu;
-    holding[c + 1] = lanes >> kLanes;
+    addColumn(c, lanes & 0xffu);
+    addColumn(c + 1, lanes >> kLanes);
   }
-  holding[8] = setLanes(~((lastColumn & sought) == 0), Lanes{}) & 0xffu;
-  std::uint16_t soughtInRow[kLanes];
+  addColumn(8, setLanes(~((lastColumn & sought) == 0), Lanes{}) & 0xffu);
+  std::uint16_t soughtInRow[9];
   storeLanes(soughtInRow, sought);
-  for (int c = 0; c < 9; ++c) {
-    for (unsigned rows = holding[c]; rows != 0; rows &= rows - 1) {
-      const int r = std::countr_zero(rows);
-      placeSingle(grid, 9 * r + c, soughtInRow[r]);
-    }
-  }
+  soughtInRow[8] = lastRowSought;
   if (lastRowSought != 0) {
     const Lanes bit = everyLane(lastRowSought);
-    const int c = std::countr_zero(cellsHolding(grid, 8, bit, bit));
-    placeSingle(grid, 9 * 8 + c, lastRowSought);
+    addRowCells(cells, 8, cellsHolding(grid, 8, bit, bit));
   }
+  placeSought(grid, cells, soughtInRow, kUnits.rowOf);
   return true;
 }
 
@@ -139,7 +155,11 @@ bool hiddenSinglesInColumns(PassGrid& grid) {
   const Lanes soughtFirst = countsFirst.sought();
   const Lanes soughtLast = countsLast.sought();
   if (noLane(soughtFirst | soughtLast)) return false;
-  placeInRows(grid, 0, 9, soughtFirst, soughtLast);
+  std::uint16_t soughtInColumn[kLanes + 1];
+  storeLanes(&soughtInColumn[0], soughtFirst);
+  storeLanes(&soughtInColumn[1], soughtLast);
+  placeSought(grid, cellsHoldingSought(grid, 0, 9, soughtFirst, soughtLast), soughtInColumn,
+              kUnits.columnOf);
   return true;
 }
 
@@ -148,7 +168,8 @@ bool hiddenSinglesInColumns(PassGrid& grid) {
 bool hiddenSinglesInBoxes(PassGrid& grid) {
   const Lanes boxLanes{-1, 0, 0, -1, 0, 0, -1, 0};
   const Lanes lastLane{0, 0, 0, 0, 0, 0, 0, -1};
-  bool placed = false;
+  CellBits cells;
+  std::uint16_t soughtInBox[9];
   for (int band = 0; band < 3; ++band) {
     LaneCounts columnsFirst;
     LaneCounts columnsLast;
@@ -157,14 +178,18 @@ bool hiddenSinglesInBoxes(PassGrid& grid) {
     boxes.add(columnsLast);
     boxes.add(LaneCounts{nextLanes(columnsLast.once), nextLanes(columnsLast.twice)});
     const Lanes sought = boxes.sought() & boxLanes;
-    if (noLane(sought)) continue;
-    placed = true;
+    std::uint16_t soughtInStack[kLanes];
+    storeLanes(soughtInStack, sought);
+    for (int stack = 0; stack < 3; ++stack)
+      soughtInBox[3 * band + stack] = soughtInStack[3 * stack];
     // Each box's digit in the lanes of its columns: columns 1..8, and 2..9.
     const Lanes soughtFirst = sought | previousLanes(sought) | previousLanes(previousLanes(sought));
     const Lanes soughtLast = nextLanes(soughtFirst) | (previousLanes(soughtFirst) & lastLane);
-    placeInRows(grid, 3 * band, 3, soughtFirst, soughtLast);
+    cells = cells | cellsHoldingSought(grid, 3 * band, 3, soughtFirst, soughtLast);
   }
-  return placed;
+  if (noCell(cells)) return false;
+  placeSought(grid, cells, soughtInBox, kUnits.boxOf);
+  return true;
 }
 
 namespace {
