@@ -69,6 +69,7 @@ CellBits cellsHoldingSought(const PassGrid& grid, int first, int rows, Lanes sou
 void placeSought(PassGrid& grid, const CellBits& cells, const std::uint16_t* soughtOfUnit,
                  const std::uint8_t (&unitOf)[kCells]) {
   forEachCell(cells, [&](int k) { placeSingle(grid, k, soughtOfUnit[unitOf[k]]); });
+  grid.filled += std::popcount(cells.word[0]) + std::popcount(cells.word[1]);
 }
 
 // The counts of each column over rows first..first+rows-1: the first eight columns and the

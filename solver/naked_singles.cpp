@@ -34,6 +34,7 @@ int settleCells(PassGrid& grid) {
     place(grid, k, highestDigit(grid.candidates[k]));
     ++placed;
   });
+  grid.filled += placed;
   return placed;
 }
 

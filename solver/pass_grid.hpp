@@ -46,9 +46,10 @@ struct PassGrid : PlacedValues {
 // A pass grid of these values, with no candidate and no mark.
 void startPassGrid(PassGrid& grid, const PlacedValues& placed);
 
-// A placement: the value, and its digit among those placed in the cell's units.
+// A placement in an empty cell: the value, and its digit among those placed in the cell's
+// units. The caller counts the cells it filled: a count kept in memory would make each placement
+// wait for the one before.
 inline void place(PassGrid& grid, int k, int d) {
-  grid.filled += static_cast<int>(grid.value[k] == 0);
   grid.value[k] = static_cast<std::int16_t>(d);
   const std::uint16_t bit = digitBit(d);
   grid.rowDigits[kUnits.rowOf[k]] |= bit;
