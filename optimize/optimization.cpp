@@ -44,7 +44,7 @@ void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) 
   // One read serves the copy to savbest.txt and the load: nothing writes best.txt between.
   const Grid grid = readGridHead(state.buffers, platform.files, kBestFile);
   platform.files.replace(kSavedBestFile, state.buffers.lines, Durability::Working);
-  state.loaded = loadPuzzle(platform, solver, grid, kOptimizationPassLimit);
+  loadPuzzle(platform, solver, state.loaded, grid, kOptimizationPassLimit);
   state.progressShown = false;
   if (!state.initialRecorded) {
     state.initialGivens = state.loaded.knownCount;

@@ -14,14 +14,16 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit) {
-  LoadedPuzzle loaded;
+void loadPuzzle(Platform& platform, Solver& solver, LoadedPuzzle& loaded, const Grid& grid,
+                int passLimit) {
   loaded.startTime = platform.clock.timeOfDay();
+  loaded.guessCount = 0;
   loaded.grid = grid;
   prepareSolve(solver, loaded.grid, passLimit);
+  int knownCount = 0;
   for (int r = 1; r <= 9; ++r)
-    for (int c = 1; c <= 9; ++c) loaded.knownCount += loaded.grid[r][c] != 0;
-  return loaded;
+    for (int c = 1; c <= 9; ++c) knownCount += loaded.grid[r][c] != 0;
+  loaded.knownCount = knownCount;
 }
 
 double elapsedSeconds(double startTime, double now) {

@@ -23,8 +23,10 @@ struct LoadedPuzzle {
 };
 
 // Loads the puzzle read from a grid file into the solver with the pass limit, and counts its
-// givens. passCount and techniqueStep are left alone: they carry from one solve to the next.
-LoadedPuzzle loadPuzzle(Platform& platform, Solver& solver, const Grid& grid, int passLimit);
+// givens into `loaded`. passCount and techniqueStep are left alone: they carry from one solve to
+// the next.
+void loadPuzzle(Platform& platform, Solver& solver, LoadedPuzzle& loaded, const Grid& grid,
+                int passLimit);
 
 // Seconds since `startTime`, truncated to hundredths; a time past midnight counts on from it.
 double elapsedSeconds(double startTime, double now);

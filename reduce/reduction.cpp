@@ -40,7 +40,7 @@ void removeRandomCell(Random& random, Solver& solver, Grid& loaded) {
 
 void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state,
                        const Grid& grid) {
-  state.step = loadPuzzle(platform, solver, grid, kReductionPassLimit);
+  loadPuzzle(platform, solver, state.step, grid, kReductionPassLimit);
 }
 
 void writeWorkingFile(Files& files, ReductionState& state) {

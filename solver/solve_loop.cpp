@@ -1,6 +1,7 @@
 // Loading a puzzle, the pass loop with its stop test and the check of the grid it reached.
 
 #include <cassert>
+#include <cstring>
 #include <string_view>
 
 #include "solver/cell_table.hpp"
@@ -159,9 +160,16 @@ std::int16_t value(const Solver& solver, int r, int c) {
 }
 
 Grid gridOf(const Solver& solver) {
-  Grid grid{};
+  const SolverWork& work = *solver.work_;
+  Grid grid;
+  grid[0] = {};
   for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) grid[r][c] = value(solver, r, c);
+    if (work.tables && work.tables->edited) {
+      for (int c = 1; c <= 9; ++c) grid[r][c] = value(work.tables->cells, r, c);
+    } else {
+      std::memcpy(&grid[r][1], &work.grid.value[cellIndex(r, 1)], 9 * sizeof(std::int16_t));
+    }
+    grid[r][0] = 0;
   }
   return grid;
 }
