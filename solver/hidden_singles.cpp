@@ -6,6 +6,7 @@
 
 #include "solver/cell_table.hpp"
 #include "solver/pass_grid.hpp"
+#include "solver/solver_state.hpp"
 #include "solver/solver_testing.hpp"
 
 namespace sudoku {
@@ -102,25 +103,83 @@ std::uint16_t soughtInLastRow(const PassGrid& grid) {
   return single == 0 ? std::uint16_t{0} : digitBit(highestDigit(single));
 }
 
+// What each row seeks. Rows 1..8 are turned so that each lane holds a row and each set of
+// lanes a column: the counts of eight rows at once. Row 9 is counted on its own.
+struct RowsSought {
+  Lanes columns[kLanes];  // lane r of columns[c]: the cell of row r + 1, column c + 1
+  Lanes lastColumn;       // column 9 of rows 1..8
+  Lanes inRows;           // rows 1..8
+  std::uint16_t inLastRow;
+  bool any() const { return !noLane(inRows) || inLastRow != 0; }
+};
+
+RowsSought soughtInRows(const PassGrid& grid) {
+  RowsSought sought;
+  for (int r = 0; r < kLanes; ++r) sought.columns[r] = loadLanes(&grid.candidates[9 * r]);
+  transposeLanes(sought.columns);
+  const std::uint16_t* cand = grid.candidates;
+  sought.lastColumn =
+      Lanes{static_cast<std::int16_t>(cand[8]),  static_cast<std::int16_t>(cand[17]),
+            static_cast<std::int16_t>(cand[26]), static_cast<std::int16_t>(cand[35]),
+            static_cast<std::int16_t>(cand[44]), static_cast<std::int16_t>(cand[53]),
+            static_cast<std::int16_t>(cand[62]), static_cast<std::int16_t>(cand[71])};
+  LaneCounts counts;
+  for (const Lanes& column : sought.columns) counts.add(column);
+  counts.add(sought.lastColumn);
+  sought.inRows = counts.sought();
+  sought.inLastRow = soughtInLastRow(grid);
+  return sought;
+}
+
+// What each column seeks, in the lanes of columns 1..8 and of columns 2..9.
+struct ColumnsSought {
+  Lanes first;
+  Lanes last;
+  bool any() const { return !noLane(first | last); }
+};
+
+ColumnsSought soughtInColumns(const PassGrid& grid) {
+  LaneCounts countsFirst;
+  LaneCounts countsLast;
+  countColumns(grid, 0, 9, countsFirst, countsLast);
+  return {countsFirst.sought(), countsLast.sought()};
+}
+
+// What each box seeks, and in each band the same in the lanes of each box's columns: columns
+// 1..8, and 2..9. A box's counts are those of its three columns within the band: columns c, c+1
+// and c+2 meet in lane c, which for c = 0, 3, 6 is the box's.
+struct BoxesSought {
+  ColumnsSought inBand[3];
+  std::uint16_t inBoxes[9];
+  bool any() const { return inBand[0].any() || inBand[1].any() || inBand[2].any(); }
+};
+
+BoxesSought soughtInBoxes(const PassGrid& grid) {
+  const Lanes boxLanes{-1, 0, 0, -1, 0, 0, -1, 0};
+  const Lanes lastLane{0, 0, 0, 0, 0, 0, 0, -1};
+  BoxesSought sought;
+  for (int band = 0; band < 3; ++band) {
+    LaneCounts columnsFirst;
+    LaneCounts columnsLast;
+    countColumns(grid, 3 * band, 3, columnsFirst, columnsLast);
+    LaneCounts boxes = columnsFirst;
+    boxes.add(columnsLast);
+    boxes.add(LaneCounts{nextLanes(columnsLast.once), nextLanes(columnsLast.twice)});
+    const Lanes inStacks = boxes.sought() & boxLanes;
+    std::uint16_t inStack[kLanes];
+    storeLanes(inStack, inStacks);
+    for (int stack = 0; stack < 3; ++stack) sought.inBoxes[3 * band + stack] = inStack[3 * stack];
+    const Lanes first = inStacks | previousLanes(inStacks) | previousLanes(previousLanes(inStacks));
+    sought.inBand[band] = {first, nextLanes(first) | (previousLanes(first) & lastLane)};
+  }
+  return sought;
+}
+
 }  // namespace
 
-// Rows 1..8 turned so that each lane holds a row and each set of lanes a column: the counts of
-// eight rows at once. Row 9 is counted on its own.
 bool hiddenSinglesInRows(PassGrid& grid) {
-  Lanes columns[kLanes];
-  for (int r = 0; r < kLanes; ++r) columns[r] = loadLanes(&grid.candidates[9 * r]);
-  transposeLanes(columns);
-  const std::uint16_t* cand = grid.candidates;
-  const Lanes lastColumn{static_cast<std::int16_t>(cand[8]),  static_cast<std::int16_t>(cand[17]),
-                         static_cast<std::int16_t>(cand[26]), static_cast<std::int16_t>(cand[35]),
-                         static_cast<std::int16_t>(cand[44]), static_cast<std::int16_t>(cand[53]),
-                         static_cast<std::int16_t>(cand[62]), static_cast<std::int16_t>(cand[71])};
-  LaneCounts counts;
-  for (const Lanes& column : columns) counts.add(column);
-  counts.add(lastColumn);
-  const Lanes sought = counts.sought();
-  const std::uint16_t lastRowSought = soughtInLastRow(grid);
-  if (noLane(sought) && lastRowSought == 0) return false;
+  const RowsSought sought = soughtInRows(grid);
+  if (!sought.any()) return false;
   // Each column's cells, a bit a row, that hold their row's digit; bit r of a column's eight
   // rows goes to bit 9 r, the column's cell in row r + 1.
   CellBits cells;
@@ -130,18 +189,18 @@ bool hiddenSinglesInRows(PassGrid& grid) {
     cells.word[0] |= spread << c;
     if (c > 0) cells.word[1] |= spread >> (64 - c);
   };
+  auto holding = [&sought](Lanes column) { return ~((column & sought.inRows) == 0); };
   for (int c = 0; c < kLanes; c += 2) {
-    const unsigned lanes =
-        setLanes(~((columns[c] & sought) == 0), ~((columns[c + 1] & sought) == 0));
+    const unsigned lanes = setLanes(holding(sought.columns[c]), holding(sought.columns[c + 1]));
     addColumn(c, lanes & 0xffu);
     addColumn(c + 1, lanes >> kLanes);
   }
-  addColumn(8, setLanes(~((lastColumn & sought) == 0), Lanes{}) & 0xffu);
+  addColumn(8, setLanes(holding(sought.lastColumn), Lanes{}) & 0xffu);
   std::uint16_t soughtInRow[9];
-  storeLanes(soughtInRow, sought);
-  soughtInRow[8] = lastRowSought;
-  if (lastRowSought != 0) {
-    const Lanes bit = everyLane(lastRowSought);
+  storeLanes(soughtInRow, sought.inRows);
+  soughtInRow[8] = sought.inLastRow;
+  if (sought.inLastRow != 0) {
+    const Lanes bit = everyLane(sought.inLastRow);
     addRowCells(cells, 8, cellsHolding(grid, 8, bit, bit));
   }
   placeSought(grid, cells, soughtInRow, kUnits.rowOf);
@@ -150,47 +209,39 @@ bool hiddenSinglesInRows(PassGrid& grid) {
 
 // Each row holds at most one cell of each column's digit: a column's single is in one row only.
 bool hiddenSinglesInColumns(PassGrid& grid) {
-  LaneCounts countsFirst;
-  LaneCounts countsLast;
-  countColumns(grid, 0, 9, countsFirst, countsLast);
-  const Lanes soughtFirst = countsFirst.sought();
-  const Lanes soughtLast = countsLast.sought();
-  if (noLane(soughtFirst | soughtLast)) return false;
+  const ColumnsSought sought = soughtInColumns(grid);
+  if (!sought.any()) return false;
   std::uint16_t soughtInColumn[kLanes + 1];
-  storeLanes(&soughtInColumn[0], soughtFirst);
-  storeLanes(&soughtInColumn[1], soughtLast);
-  placeSought(grid, cellsHoldingSought(grid, 0, 9, soughtFirst, soughtLast), soughtInColumn,
+  storeLanes(&soughtInColumn[0], sought.first);
+  storeLanes(&soughtInColumn[1], sought.last);
+  placeSought(grid, cellsHoldingSought(grid, 0, 9, sought.first, sought.last), soughtInColumn,
               kUnits.columnOf);
   return true;
 }
 
-// A box's counts are those of its three columns within the band: columns c, c+1 and c+2 meet
-// in lane c, which for c = 0, 3, 6 is the box's.
 bool hiddenSinglesInBoxes(PassGrid& grid) {
-  const Lanes boxLanes{-1, 0, 0, -1, 0, 0, -1, 0};
-  const Lanes lastLane{0, 0, 0, 0, 0, 0, 0, -1};
+  const BoxesSought sought = soughtInBoxes(grid);
+  if (!sought.any()) return false;
   CellBits cells;
-  std::uint16_t soughtInBox[9];
   for (int band = 0; band < 3; ++band) {
-    LaneCounts columnsFirst;
-    LaneCounts columnsLast;
-    countColumns(grid, 3 * band, 3, columnsFirst, columnsLast);
-    LaneCounts boxes = columnsFirst;
-    boxes.add(columnsLast);
-    boxes.add(LaneCounts{nextLanes(columnsLast.once), nextLanes(columnsLast.twice)});
-    const Lanes sought = boxes.sought() & boxLanes;
-    std::uint16_t soughtInStack[kLanes];
-    storeLanes(soughtInStack, sought);
-    for (int stack = 0; stack < 3; ++stack)
-      soughtInBox[3 * band + stack] = soughtInStack[3 * stack];
-    // Each box's digit in the lanes of its columns: columns 1..8, and 2..9.
-    const Lanes soughtFirst = sought | previousLanes(sought) | previousLanes(previousLanes(sought));
-    const Lanes soughtLast = nextLanes(soughtFirst) | (previousLanes(soughtFirst) & lastLane);
-    cells = cells | cellsHoldingSought(grid, 3 * band, 3, soughtFirst, soughtLast);
+    const ColumnsSought& inBand = sought.inBand[band];
+    cells = cells | cellsHoldingSought(grid, 3 * band, 3, inBand.first, inBand.last);
   }
-  if (noCell(cells)) return false;
-  placeSought(grid, cells, soughtInBox, kUnits.boxOf);
+  placeSought(grid, cells, sought.inBoxes, kUnits.boxOf);
   return true;
+}
+
+bool anyHiddenSingle(const PassGrid& grid, int techniqueStep) {
+  switch (techniqueStep) {
+    case TechniqueStep::Rows:
+      return soughtInRows(grid).any();
+    case TechniqueStep::Columns:
+      return soughtInColumns(grid).any();
+    case TechniqueStep::Boxes:
+      return soughtInBoxes(grid).any();
+    default:
+      return false;
+  }
 }
 
 namespace {

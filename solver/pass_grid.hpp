@@ -68,6 +68,8 @@ void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
 bool hiddenSinglesInRows(PassGrid& grid);
 bool hiddenSinglesInColumns(PassGrid& grid);
 bool hiddenSinglesInBoxes(PassGrid& grid);
+// Whether the search of a technique step would place a digit.
+bool anyHiddenSingle(const PassGrid& grid, int techniqueStep);
 
 // applyPairMarks, rebuildCandidateTexts' view of the cell and placeNakedSingles, cell by cell:
 // each touches only its own cell, so this gives what running each over all cells gives. Returns

@@ -35,6 +35,21 @@ unsigned kindBit(int techniqueStep) {
 }
 constexpr unsigned kEveryKind = 0b111;
 
+// After a counted pass that changed nothing, whether none of the kinds not yet searched in the
+// same state would place a digit. The values are as the pass began: candidates computed again
+// are those that each later pass starts from; the pass's own are given back after.
+bool noKindAhead(PassGrid& grid, const CellTable* bounds, unsigned quietKinds) {
+  std::uint16_t candidates[kLaneCells];
+  copyLaneSets(candidates, grid.candidates);
+  recomputeCandidates(grid, bounds);
+  bool none = true;
+  for (int step = TechniqueStep::Rows; step <= TechniqueStep::Boxes && none; ++step) {
+    if ((quietKinds & kindBit(step)) == 0) none = !anyHiddenSingle(grid, step);
+  }
+  copyLaneSets(grid.candidates, candidates);
+  return none;
+}
+
 [[maybe_unused]] int filledCells(const PassGrid& grid) {
   int filled = 0;
   for (const std::int16_t cellValue : grid.value) filled += cellValue != 0;
@@ -98,10 +113,10 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
       work.tables && work.tables->customBounds ? &work.tables->cells : nullptr;
   PassGrid& grid = work.grid;
   SolverState& state = work.state;
-  // The kinds searched by the counted passes since the last that changed anything. A pass
-  // reads nothing but the values, the marks and the kind it searches; once every kind still to
-  // come has found nothing, every later pass finds nothing and leaves all as it is, so the
-  // passes up to the limit only count and show themselves.
+  // The kinds searched, or found to find nothing, by the counted passes since the last that
+  // changed anything. A pass reads nothing but the values, the marks and the kind it searches;
+  // once every kind still to come finds nothing, every later pass finds nothing and leaves all
+  // as it is, so the passes up to the limit only count and show themselves.
   unsigned quietKinds = 0;
   for (;;) {
     // A full grid leaves no candidate: nothing to place and no pair to find.
@@ -133,6 +148,9 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
 
     const bool quiet = !placedHidden && !marked;
     quietKinds = quiet ? quietKinds | kindBit(state.techniqueStep) : 0;
+    if (quiet && quietKinds != kEveryKind && state.techniqueStep <= TechniqueStep::Boxes &&
+        noKindAhead(grid, bounds, quietKinds))
+      quietKinds = kEveryKind;
     // A step beyond boxes never comes back to rows: no kind is searched again.
     if (quiet && (quietKinds == kEveryKind || state.techniqueStep > TechniqueStep::Boxes)) {
       do {
