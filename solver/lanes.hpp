@@ -40,11 +40,13 @@ inline Lanes everyLane(unsigned digits) {
 // the whole copy.
 template <class Cell, std::size_t n>
 void clearLaneSets(Cell (&cells)[n]) {
-  static_assert(n % kLanes == 0 && sizeof(Cell) == sizeof(std::int16_t));
-  [&cells]<std::size_t... set>(std::index_sequence<set...>) {
-    (storeLanes(&cells[set * kLanes], Lanes{}), ...);
+  constexpr std::size_t kBytes = sizeof cells;
+  static_assert(kBytes % sizeof(Lanes) == 0);
+  auto* bytes = reinterpret_cast<unsigned char*>(cells);
+  [bytes]<std::size_t... set>(std::index_sequence<set...>) {
+    (storeLanes(bytes + set * sizeof(Lanes), Lanes{}), ...);
   }
-  (std::make_index_sequence<n / kLanes>{});
+  (std::make_index_sequence<kBytes / sizeof(Lanes)>{});
 }
 // The first `from` cells copied and the rest cleared.
 template <class Cell, std::size_t n, std::size_t m>

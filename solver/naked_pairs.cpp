@@ -1,6 +1,9 @@
 // Naked pairs: two cells of a unit with the same two-character text exclude both digits from
 // every other cell of the unit. The searches only set marks; applyPairMarks makes them act.
 
+#include <array>
+#include <bit>
+
 #include "solver/cell_table.hpp"
 #include "solver/pass_grid.hpp"
 #include "solver/solver_testing.hpp"
@@ -78,31 +81,46 @@ bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kL
   return false;
 }
 
-// Only units with two cells that could pair are searched; the others hold no pair to mark.
+namespace {
+
+// The 36 pairs of digits, numbered: a bivalue cell's candidates as a number 0..35.
+constexpr std::array<std::uint8_t, 512> kPairNumber = [] {
+  std::array<std::uint8_t, 512> numbers{};
+  std::uint8_t next = 0;
+  for (unsigned digits = 0; digits < numbers.size(); ++digits) {
+    if (std::popcount(digits) == 2) numbers[digits] = next++;
+  }
+  return numbers;
+}();
+
+}  // namespace
+
+// Only units in which two cells could pair are searched: those in which a pair's candidates are
+// those of two cells or more. The others hold no pair to mark.
 bool nakedPairsInUnits(PassGrid& grid) {
   const PairKeys keys = pairKeysOf(grid);
   if (fewerThanTwoCells(keys.pairable)) return false;
-  int inRow[9]{};
-  int inColumn[9]{};
-  int inBox[9]{};
+  // The pairs each unit holds once, and twice or more: rows 0..8, columns 9..17, boxes 18..26.
+  std::uint64_t once[28];
+  std::uint64_t twice[28];
+  clearLaneSets(once);
+  clearLaneSets(twice);
   forEachCell(keys.pairable, [&](int k) {
-    ++inRow[kUnits.rowOf[k]];
-    ++inColumn[kUnits.columnOf[k]];
-    ++inBox[kUnits.boxOf[k]];
+    const std::uint64_t pair = std::uint64_t{1} << kPairNumber[keys.key[k]];
+    for (const int u : {kUnits.rowOf[k] + 0, kUnits.columnOf[k] + 9, kUnits.boxOf[k] + 18}) {
+      twice[u] |= once[u] & pair;
+      once[u] |= pair;
+    }
   });
   bool added = false;
   for (int u = 0; u < 9; ++u) {
-    if (inRow[u] > 1)
+    if (twice[u] != 0)
       added =
           nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.row[u], digitsOfMaskKey) || added;
-  }
-  for (int u = 0; u < 9; ++u) {
-    if (inColumn[u] > 1)
+    if (twice[u + 9] != 0)
       added = nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.column[u], digitsOfMaskKey) ||
               added;
-  }
-  for (int u = 0; u < 9; ++u) {
-    if (inBox[u] > 1)
+    if (twice[u + 18] != 0)
       added =
           nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey) || added;
   }
