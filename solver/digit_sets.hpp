@@ -19,6 +19,10 @@ inline constexpr bool isDigit(int d) {
 inline int highestDigit(unsigned mask) {
   return std::bit_width(mask);
 }
+// The digit of a set that holds exactly one; with no digit to look for, no test for none.
+inline int onlyDigit(unsigned oneDigit) {
+  return __builtin_ctz(oneDigit) + 1;
+}
 // The bit of a cell value, none for a value that is not a digit.
 inline std::uint16_t valueBit(std::int16_t v) {
   return isDigit(v) ? digitBit(v) : std::uint16_t{0};

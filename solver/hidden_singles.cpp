@@ -30,7 +30,7 @@ struct LaneCounts {
 
 // A unit's digit placed in the one cell of the unit that holds it, which keeps no candidate.
 void placeSingle(PassGrid& grid, int k, std::uint16_t bit) {
-  place(grid, k, 1 + std::countr_zero(bit));
+  place(grid, k, bit);
   grid.candidates[k] = 0;
 }
 
@@ -69,8 +69,12 @@ CellBits cellsHoldingSought(const PassGrid& grid, int first, int rows, Lanes sou
 // Places at each cell the digit its unit seeks: soughtOfUnit[unitOf[k]] for cell k.
 void placeSought(PassGrid& grid, const CellBits& cells, const std::uint16_t* soughtOfUnit,
                  const std::uint8_t (&unitOf)[kCells]) {
-  forEachCell(cells, [&](int k) { placeSingle(grid, k, soughtOfUnit[unitOf[k]]); });
-  grid.filled += std::popcount(cells.word[0]) + std::popcount(cells.word[1]);
+  int placed = 0;
+  forEachCell(cells, [&](int k) {
+    placeSingle(grid, k, soughtOfUnit[unitOf[k]]);
+    ++placed;
+  });
+  grid.filled += placed;
 }
 
 // The counts of each column over rows first..first+rows-1: the first eight columns and the

@@ -31,7 +31,7 @@ int settleCells(PassGrid& grid) {
   });
   int placed = 0;
   forEachCell(singles, [&](int k) {
-    place(grid, k, highestDigit(grid.candidates[k]));
+    place(grid, k, grid.candidates[k]);
     ++placed;
   });
   grid.filled += placed;

@@ -46,12 +46,11 @@ struct PassGrid : PlacedValues {
 // A pass grid of these values, with no candidate and no mark.
 void startPassGrid(PassGrid& grid, const PlacedValues& placed);
 
-// A placement in an empty cell: the value, and its digit among those placed in the cell's
-// units. The caller counts the cells it filled: a count kept in memory would make each placement
-// wait for the one before.
-inline void place(PassGrid& grid, int k, int d) {
-  grid.value[k] = static_cast<std::int16_t>(d);
-  const std::uint16_t bit = digitBit(d);
+// A placement of the digit `bit` in an empty cell: the value, and the digit among those placed
+// in the cell's units. The caller counts the cells it filled: a count kept in memory would make
+// each placement wait for the one before.
+inline void place(PassGrid& grid, int k, std::uint16_t bit) {
+  grid.value[k] = static_cast<std::int16_t>(onlyDigit(bit));
   grid.rowDigits[kUnits.rowOf[k]] |= bit;
   grid.columnDigits[kUnits.columnOf[k]] |= bit;
   grid.boxDigits[kUnits.boxOf[k]] |= bit;
