@@ -19,11 +19,7 @@ void loadPuzzle(Platform& platform, Solver& solver, LoadedPuzzle& loaded, const 
   loaded.startTime = platform.clock.timeOfDay();
   loaded.guessCount = 0;
   loaded.grid = grid;
-  prepareSolve(solver, loaded.grid, passLimit);
-  int knownCount = 0;
-  for (int r = 1; r <= 9; ++r)
-    for (int c = 1; c <= 9; ++c) knownCount += loaded.grid[r][c] != 0;
-  loaded.knownCount = knownCount;
+  loaded.knownCount = prepareSolve(solver, loaded.grid, passLimit);
 }
 
 double elapsedSeconds(double startTime, double now) {

@@ -16,6 +16,7 @@ template <class ValueAt>
 void readPlaced(PlacedValues& grid, ValueAt valueAt) {
   unsigned columns[9]{};
   unsigned beyondDigits = 0;
+  unsigned repeated = 0;
   int filled = 0;
   for (int band = 0; band < 3; ++band) {
     unsigned boxes[3]{};
@@ -28,6 +29,7 @@ void readPlaced(PlacedValues& grid, ValueAt valueAt) {
         const unsigned digit = static_cast<std::uint16_t>(cellValue);
         beyondDigits |= static_cast<unsigned>(digit > 9);
         const unsigned bit = digit - 1 < 9 ? 1u << (digit - 1) : 0u;
+        repeated |= (row | columns[c] | boxes[c / 3]) & bit;
         row |= bit;
         columns[c] |= bit;
         boxes[c / 3] |= bit;
@@ -41,6 +43,7 @@ void readPlaced(PlacedValues& grid, ValueAt valueAt) {
   for (int k = kCells; k < kLaneCells; ++k) grid.value[k] = 0;
   grid.filled = filled;
   grid.onlyDigits = beyondDigits == 0;
+  grid.unitsRepeat = repeated != 0;
 }
 
 // Whether a cell of row u, of column u or of box u holds `cellValue`.
@@ -87,12 +90,20 @@ void setCellValue(PlacedValues& grid, int k, std::int16_t cellValue) {
   const int box = kUnits.boxOf[k];
   const std::uint16_t gone = valueBit(before);
   if (gone != 0) {
-    if (!rowHolds(grid, row, before)) grid.rowDigits[row] &= static_cast<std::uint16_t>(~gone);
-    if (!columnHolds(grid, column, before))
-      grid.columnDigits[column] &= static_cast<std::uint16_t>(~gone);
-    if (!boxHolds(grid, box, before)) grid.boxDigits[box] &= static_cast<std::uint16_t>(~gone);
+    const auto keep = static_cast<std::uint16_t>(~gone);
+    if (!grid.unitsRepeat) {
+      grid.rowDigits[row] &= keep;
+      grid.columnDigits[column] &= keep;
+      grid.boxDigits[box] &= keep;
+    } else {
+      if (!rowHolds(grid, row, before)) grid.rowDigits[row] &= keep;
+      if (!columnHolds(grid, column, before)) grid.columnDigits[column] &= keep;
+      if (!boxHolds(grid, box, before)) grid.boxDigits[box] &= keep;
+    }
   }
   const std::uint16_t come = valueBit(cellValue);
+  if (((grid.rowDigits[row] | grid.columnDigits[column] | grid.boxDigits[box]) & come) != 0)
+    grid.unitsRepeat = true;
   grid.rowDigits[row] |= come;
   grid.columnDigits[column] |= come;
   grid.boxDigits[box] |= come;
@@ -129,6 +140,7 @@ void startPassGrid(PassGrid& grid, const PlacedValues& placed) {
   std::memcpy(grid.boxDigits, placed.boxDigits, sizeof grid.boxDigits);
   grid.filled = placed.filled;
   grid.onlyDigits = placed.onlyDigits;
+  grid.unitsRepeat = placed.unitsRepeat;
   clearLaneSets(grid.candidates);
   clearLaneSets(grid.marks);
 }

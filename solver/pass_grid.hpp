@@ -21,8 +21,9 @@ struct PlacedValues {
   std::uint16_t rowDigits[9];
   std::uint16_t columnDigits[9];
   std::uint16_t boxDigits[9];
-  int filled;       // cells with a value
-  bool onlyDigits;  // every value is 0..9
+  int filled;        // cells with a value
+  bool onlyDigits;   // every value is 0..9
+  bool unitsRepeat;  // a unit may hold a digit twice: then a digit taken out of a cell may stay
 };
 
 // The values v(r, c) of the 81 cells.

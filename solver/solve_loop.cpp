@@ -71,7 +71,7 @@ int checkFailedOf(const PassGrid& grid, int filledCount) {
 
 }  // namespace
 
-void prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
+int prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
   SolverWork& work = *solver.work_;
   if (work.loaded) {
     changeValues(work.lastLoad, grid);
@@ -92,6 +92,7 @@ void prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
     tables->edited = false;
     tables->customBounds = false;
   }
+  return work.lastLoad.filled;
 }
 
 void emptyCell(Solver& solver, int r, int c) {
@@ -113,6 +114,8 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
       work.tables && work.tables->customBounds ? &work.tables->cells : nullptr;
   PassGrid& grid = work.grid;
   SolverState& state = work.state;
+  // Placements are not checked for a digit their units hold already.
+  grid.unitsRepeat = true;
   // The kinds searched, or found to find nothing, by the counted passes since the last that
   // changed anything. A pass reads nothing but the values, the marks and the kind it searches;
   // once every kind still to come finds nothing, every later pass finds nothing and leaves all

@@ -43,7 +43,7 @@ class Solver {
 
  private:
   friend class SolverProbe;
-  friend void prepareSolve(Solver&, const Grid&, int);
+  friend int prepareSolve(Solver&, const Grid&, int);
   friend void emptyCell(Solver&, int, int);
   friend SolveOutcome solve(Solver&, ProgressHook);
   friend void resetPassCount(Solver&);
@@ -57,8 +57,9 @@ class Solver {
 
 // The loader's duty before every solve: the puzzle's values, no candidate, no pair mark, empty
 // texts, box bounds set; the pass limit; filledCount and checkFailed 0. passCount and
-// techniqueStep are left alone: they carry from one solve to the next.
-void prepareSolve(Solver& solver, const Grid& grid, int passLimit);
+// techniqueStep are left alone: they carry from one solve to the next. Returns the number of
+// cells that hold a value, the givens as loaded.
+int prepareSolve(Solver& solver, const Grid& grid, int passLimit);
 // Sets the cell's value to 0.
 void emptyCell(Solver& solver, int r, int c);
 // Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
