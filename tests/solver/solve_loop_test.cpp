@@ -253,5 +253,46 @@ TEST(Solve, StartsFromTheTablesWhenTheyChangedOutsideALoad) {
   }
 }
 
+// Loads one after another through one solver, as a driver's, of grids that repeat a digit in a
+// unit: emptying one of the copies, or a load that takes one away, leaves the digit placed in
+// the units that still hold the other. Every solve must be the literal loop's.
+TEST(Solve, ADigitTakenFromOneOfTwoCellsOfAUnitStaysPlacedInIt) {
+  Grid repeated = withRowEmptied(kSolution, 2);
+  repeated[1][1] = repeated[1][2];  // twice in row 1, and in column 1 with (9,1)
+  Grid oneCopyLeft = repeated;
+  oneCopyLeft[1][1] = 0;
+  struct Step {
+    const char* name;
+    const Grid* grid;
+    int r;
+    int c;
+  };
+  const Step steps[] = {{"one copy emptied", &repeated, 1, 2},
+                        {"a load that takes a copy away", &oneCopyLeft, 9, 1},
+                        {"a load that brings it back", &repeated, 5, 5},
+                        {"a load of a grid that repeats nothing", &kSolution, 1, 1}};
+  auto solver = freshSolver();
+  SolverProbe probe(*solver);
+  auto literal = std::make_unique<LiteralSolver>();
+  auto noProgress = [] {};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    prepareSolve(*solver, *step.grid, 100);
+    emptyCell(*solver, step.r, step.c);
+    Grid emptied = *step.grid;
+    emptied[step.r][step.c] = 0;
+    literal::prepare(*literal, emptied);
+    literal->state.passLimit = 100;
+    literal->state.filledCount = literal->state.checkFailed = 0;
+    EXPECT_EQ(solve(*solver, noProgress), literal::solve(*literal, noProgress));
+    EXPECT_EQ(passCount(*solver), literal->state.passCount);
+    EXPECT_EQ(filledCount(*solver), literal->state.filledCount);
+    EXPECT_EQ(probe.state().checkFailed, literal->state.checkFailed);
+    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
+    resetPassCount(*solver);
+    literal->state.passCount = 0;
+  }
+}
+
 }  // namespace
 }  // namespace sudoku::testing
