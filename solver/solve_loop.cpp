@@ -69,6 +69,45 @@ int checkFailedOf(const PassGrid& grid, int filledCount) {
   return 0;
 }
 
+bool sameValues(const std::int16_t (&a)[kLaneCells], const std::int16_t (&b)[kLaneCells]) {
+  Lanes differ{};
+  for (int k = 0; k < kLaneCells; k += kLanes) differ |= loadLanes(&a[k]) ^ loadLanes(&b[k]);
+  return noLane(differ);
+}
+
+// The recorded solve of this puzzle whose first pass searches `firstStep`, if there is one; a
+// puzzle other than the one recorded starts a new record.
+SolveRecord* recordFor(RecordedSolves& recorded, const PassGrid& grid, int firstStep) {
+  if (firstStep < TechniqueStep::Rows || firstStep > TechniqueStep::Boxes) return nullptr;
+  if (!sameValues(recorded.start, grid.value)) {
+    copyLaneSets(recorded.start, grid.value);
+    for (SolveRecord& record : recorded.byFirstStep) record.held = false;
+  }
+  return &recorded.byFirstStep[firstStep - TechniqueStep::Rows];
+}
+
+// The recorded solve again: its counted passes shown with the pass count running on, its grid.
+SolveOutcome replay(const SolveRecord& record, PassGrid& grid, SolverState& state,
+                    ProgressHook showProgress) {
+  for (int pass = 0; pass < record.counted; ++pass) {
+    ++state.passCount;
+    state.filledCount = record.filledAt[pass];
+    showProgress();
+  }
+  state.techniqueStep = record.lastStep;
+  state.placedCount = 0;
+  state.checkFailed = 0;
+  copyLaneSets(grid.value, record.values);
+  clearLaneSets(grid.candidates);
+  copyLaneSets(grid.marks, record.marks);
+  for (int u = 0; u < 9; ++u)
+    grid.rowDigits[u] = grid.columnDigits[u] = grid.boxDigits[u] = kAllDigits;
+  grid.filled = kCells;
+  grid.onlyDigits = true;
+  grid.unitsRepeat = true;
+  return state.passCount == state.passLimit ? SolveOutcome::Failed : SolveOutcome::Solved;
+}
+
 }  // namespace
 
 int prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
@@ -81,6 +120,7 @@ int prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
   }
   startPassGrid(work.grid, work.lastLoad);
   work.textsRebuilt = false;
+  work.solveSinceLoad = false;
   SolverState& state = work.state;
   state.passLimit = passLimit;
   state.filledCount = 0;
@@ -114,6 +154,20 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
       work.tables && work.tables->customBounds ? &work.tables->cells : nullptr;
   PassGrid& grid = work.grid;
   SolverState& state = work.state;
+  // Only a solve right after a load starts from its values alone, with no mark; the tables a
+  // probe looks at show each pass, so with them every pass is run.
+  SolveRecord* record = nullptr;
+  if (!work.solveSinceLoad && !work.tables) {
+    record = recordFor(work.recorded, grid, nextTechniqueStep(state.techniqueStep));
+    if (record != nullptr && record->held && state.passCount + record->counted <= state.passLimit) {
+      work.solveSinceLoad = true;
+      work.textsRebuilt = true;
+      return replay(*record, grid, state, showProgress);
+    }
+  }
+  work.solveSinceLoad = true;
+  if (record != nullptr) record->held = false;
+  int counted = 0;
   // Placements are not checked for a digit their units hold already.
   grid.unitsRepeat = true;
   // The kinds searched, or found to find nothing, by the counted passes since the last that
@@ -141,6 +195,9 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
     ++state.passCount;
     assert(grid.filled == filledCells(grid));
     state.filledCount = grid.filled;
+    if (record != nullptr && counted < SolveRecord::kMostCountedPasses)
+      record->filledAt[counted] = grid.filled;
+    ++counted;
     work.textsRebuilt = true;
     if (SolverTables* tables = work.tables.get()) {
       tables->shown = false;
@@ -165,6 +222,14 @@ SolveOutcome solve(Solver& solver, ProgressHook showProgress) {
     }
   }
   state.checkFailed = checkFailedOf(grid, state.filledCount);
+  if (record != nullptr && state.filledCount == kCells && state.checkFailed == 0 &&
+      counted <= SolveRecord::kMostCountedPasses) {
+    record->held = true;
+    record->lastStep = state.techniqueStep;
+    record->counted = counted;
+    copyLaneSets(record->values, grid.value);
+    copyLaneSets(record->marks, grid.marks);
+  }
   // Reaching the limit fails even a full, valid grid.
   if (state.passCount == state.passLimit) return SolveOutcome::Failed;
   return state.checkFailed == 0 ? SolveOutcome::Solved : SolveOutcome::Failed;

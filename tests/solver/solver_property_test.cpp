@@ -272,5 +272,52 @@ TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) 
   EXPECT_GT(undone, 25 * 10);
 }
 
+// The drivers' way again, with no probe looking: a step whose random cell is empty already
+// solves the puzzle of the step before. Outcome, counts, rotation, the counts each progress call
+// sees and the grid reached must be the literal loop's for every solve.
+TEST(SolverProperty, PuzzlesSolvedAgainGiveWhatTheLiteralPassLoopGives) {
+  std::mt19937 rng(4242);
+  auto fast = freshSolver();
+  SolverProbe probe(*fast);  // its state only: the tables are never looked at
+  auto literal = std::make_unique<LiteralSolver>();
+  std::uniform_int_distribution<int> coordinate(1, 9);
+  int solves = 0;
+  int solvedAgain = 0;
+  for (int trial = 0; trial < 40 && !::testing::Test::HasFailure(); ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const int passLimit = trial % 4 == 3 ? 20 : 100;
+    Grid puzzle = randomSolution(rng);
+    for (bool solved = true; solved;) {
+      const int r = coordinate(rng);
+      const int c = coordinate(rng);
+      solvedAgain += puzzle[r][c] == 0;
+      puzzle[r][c] = 0;
+      std::vector<int> fastFilled;
+      std::vector<int> literalFilled;
+      prepareSolve(*fast, puzzle, passLimit);
+      emptyCell(*fast, r, c);
+      auto fastHook = [&] { fastFilled.push_back(filledCount(*fast)); };
+      const SolveOutcome fastOutcome = solve(*fast, fastHook);
+      loadLiteral(*literal, puzzle, passLimit);
+      const SolveOutcome literalOutcome =
+          literal::solve(*literal, [&] { literalFilled.push_back(literal->state.filledCount); });
+      ++solves;
+      ASSERT_EQ(fastOutcome, literalOutcome);
+      ASSERT_EQ(fastFilled, literalFilled);
+      ASSERT_TRUE(sameState(probe.state(), literal->state));
+      for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) ASSERT_EQ(value(*fast, i, j), value(literal->cells, i, j));
+      }
+      solved = fastOutcome == SolveOutcome::Solved;
+      if (!solved) {
+        resetPassCount(*fast);
+        literal->state.passCount = 0;
+      }
+    }
+  }
+  EXPECT_GT(solves, 40 * 30);
+  EXPECT_GT(solvedAgain, 40 * 5);
+}
+
 }  // namespace
 }  // namespace sudoku::testing
