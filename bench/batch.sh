@@ -3,6 +3,7 @@
 # several times and prints the medians of puzzles per second, cycles and solves per puzzle and
 # peak memory; times the peer generator qqwing in the same run when it is installed, each of its
 # runs right after one of ours, and the same batch on a pseudo-terminal; then one batch of 1000.
+# These batches end without their print; batches with it, and the print alone, come last.
 #
 #   bench/batch.sh [repetitions]        (default 5; BUILD_DIR overrides build-release)
 set -euo pipefail
@@ -27,16 +28,20 @@ command -v qqwing >/dev/null && have_qqwing=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-control() {  # control.txt for a batch of $1 puzzles
+# control.txt for a batch of $1 puzzles, with printMode $2: 1000 prints the collection at the
+# batch's end, 0 asks for a key first, and an unattended run, whose input has ended, gets none.
+control() {
   printf '%s\r\n' sud note " $1 " note ' 1 ' note ' 25 ' note ' 34 ' note sud note ' 0 ' note \
-    ' 1000 ' note ' 0 ' note
+    " $2 " note ' 0 ' note
 }
 
-# A fresh directory holding the control file of a batch of $1 puzzles; prints its path.
+# A fresh directory holding the control file of a batch of $1 puzzles, without its print unless
+# $2 is "print"; prints its path. The peer makes puzzles and prints none, so the figures side by
+# side are of the batch alone.
 batch_dir() {
   local dir
   dir=$(mktemp -d "$work/run-XXXXXX")
-  control "$1" >"$dir/control.txt"
+  control "$1" "$([ "${2:-}" = print ] && echo 1000 || echo 0)" >"$dir/control.txt"
   echo "$dir"
 }
 
@@ -105,7 +110,7 @@ done
 ours_s=$(printf '%s\n' "${ours[@]}" | median)
 rss_k=$(printf '%s\n' "${rss[@]}" | median)
 
-echo "batch of $total puzzles (maxGivens 25, targetGivens 34), median of $reps runs"
+echo "batch of $total puzzles without its print (maxGivens 25, targetGivens 34), median of $reps runs"
 echo "  seconds                      $ours_s   (runs: ${ours[*]})"
 awk -v n="$total" -v s="$ours_s" 'BEGIN {printf "  accepted puzzles per second  %.1f\n", n / s}'
 printf '  cycles per accepted puzzle   %.2f\n' "$(printf '%s\n' "${cycles[@]}" | median)"
@@ -135,7 +140,7 @@ echo "  pseudo-terminal runs         ${pty[*]}"
 echo "batch with its print, and the print alone (sudoku-batch print)"
 declare -A size_s size_k print_s print_k
 for n in 1000 20000; do
-  dir=$(batch_dir "$n")
+  dir=$(batch_dir "$n" print)
   (cd "$dir" && "$work/timed" "$dir/timing" "$exe" </dev/null >/dev/null)
   read -r "size_s[$n]" "size_k[$n]" <"$dir/timing"
   (cd "$dir" && "$work/timed" "$dir/print-timing" "$exe" print >/dev/null)
