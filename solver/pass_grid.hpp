@@ -32,9 +32,10 @@ void readValues(PlacedValues& placed, const CellTable& table);
 // Cell k takes `cellValue`: the digits of its units follow. A unit keeps a digit while another
 // of its cells holds it.
 void setCellValue(PlacedValues& placed, int k, std::int16_t cellValue);
-// The values of `values` for a record that held another puzzle: between two loads a driver
-// empties a cell or two, so only the cells that differ change, unless there are many.
-void changeValues(PlacedValues& placed, const Grid& values);
+// The values of `values` for a record of the grid `held`, which then becomes `values`: between
+// two loads a driver empties a cell or two, so only the cells that differ change, unless there
+// are many.
+void changeValues(PlacedValues& placed, Grid& held, const Grid& values);
 
 // The values with their candidates and pair marks, as a solve's passes work on them. A cell with
 // a value has no candidates, a naked single's aside until the next pass recomputes them. Cells

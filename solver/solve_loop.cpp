@@ -113,9 +113,10 @@ SolveOutcome replay(const SolveRecord& record, PassGrid& grid, SolverState& stat
 int prepareSolve(Solver& solver, const Grid& grid, int passLimit) {
   SolverWork& work = *solver.work_;
   if (work.loaded) {
-    changeValues(work.lastLoad, grid);
+    changeValues(work.lastLoad, work.lastGrid, grid);
   } else {
     readValues(work.lastLoad, grid);
+    work.lastGrid = grid;
     work.loaded = true;
   }
   startPassGrid(work.grid, work.lastLoad);

@@ -43,6 +43,7 @@ struct SolverWork {
   PassGrid grid;  // the puzzle as the loader left it and the passes took it on
   SolverState state;
   PlacedValues lastLoad;  // the puzzle of the last load, while `loaded`
+  Grid lastGrid;          // the grid it was read from
   bool loaded = false;
   bool textsRebuilt = false;  // by a counted pass since the load
   bool solveSinceLoad = false;
