@@ -83,12 +83,18 @@ bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kL
 
 namespace {
 
-// The 36 pairs of digits, numbered: a bivalue cell's candidates as a number 0..35.
-constexpr std::array<std::uint8_t, 512> kPairNumber = [] {
-  std::array<std::uint8_t, 512> numbers{};
+// The 36 pairs of digits, numbered: a bivalue cell's candidates as a number 0..35, and back.
+struct PairNumbers {
+  std::array<std::uint8_t, 512> ofDigits{};
+  std::array<std::uint16_t, 36> digits{};
+};
+constexpr PairNumbers kPairNumbers = [] {
+  PairNumbers numbers;
   std::uint8_t next = 0;
-  for (unsigned digits = 0; digits < numbers.size(); ++digits) {
-    if (std::popcount(digits) == 2) numbers[digits] = next++;
+  for (unsigned digits = 0; digits < numbers.ofDigits.size(); ++digits) {
+    if (std::popcount(digits) != 2) continue;
+    numbers.digits[next] = static_cast<std::uint16_t>(digits);
+    numbers.ofDigits[digits] = next++;
   }
   return numbers;
 }();
@@ -106,23 +112,31 @@ bool nakedPairsInUnits(PassGrid& grid) {
   clearLaneSets(once);
   clearLaneSets(twice);
   forEachCell(keys.pairable, [&](int k) {
-    const std::uint64_t pair = std::uint64_t{1} << kPairNumber[keys.key[k]];
+    const std::uint64_t pair = std::uint64_t{1} << kPairNumbers.ofDigits[keys.key[k]];
     for (const int u : {kUnits.rowOf[k] + 0, kUnits.columnOf[k] + 9, kUnits.boxOf[k] + 18}) {
       twice[u] |= once[u] & pair;
       once[u] |= pair;
     }
   });
+  // Rows and columns mark each pair they repeat; a box with one such pair marks it, a box with
+  // more the one its search meets last.
   bool added = false;
+  auto markEvery = [&](const UnitCells& cells, std::uint64_t pairs) {
+    for (; pairs != 0; pairs &= pairs - 1) {
+      const std::uint16_t digits = kPairNumbers.digits[std::countr_zero(pairs)];
+      added = markPair(keys, grid.marks, cells, digits, digits) || added;
+    }
+  };
   for (int u = 0; u < 9; ++u) {
-    if (twice[u] != 0)
-      added =
-          nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.row[u], digitsOfMaskKey) || added;
-    if (twice[u + 9] != 0)
-      added = nakedPairsInUnitMarkingEvery(keys, grid.marks, kUnits.column[u], digitsOfMaskKey) ||
-              added;
-    if (twice[u + 18] != 0)
+    markEvery(kUnits.row[u], twice[u]);
+    markEvery(kUnits.column[u], twice[u + 9]);
+    const std::uint64_t inBox = twice[u + 18];
+    if ((inBox & (inBox - 1)) == 0) {
+      markEvery(kUnits.box[u], inBox);
+    } else {
       added =
           nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey) || added;
+    }
   }
   return added;
 }
