@@ -137,7 +137,7 @@ struct CellBits {
 // The cells whose lanes are set, where lanesAt(k) gives the lanes of cells k..k+7 as 0 or -1;
 // it is called once for each k = 0, 8, .., 80, in that order.
 template <class LanesAt>
-CellBits cellsWhere(LanesAt lanesAt) {
+CellBits cellsWhere(LanesAt&& lanesAt) {
   CellBits cells;
   for (int first = 0; first < kLaneCells; first += 2 * kLanes) {
     const Lanes low = lanesAt(first);
@@ -162,7 +162,7 @@ inline bool noCell(const CellBits& cells) {
 
 // Calls visit(k) for each cell k of the set, in ascending order.
 template <class Visit>
-void forEachCell(const CellBits& cells, Visit visit) {
+void forEachCell(const CellBits& cells, Visit&& visit) {
   for (int w = 0; w < 2; ++w) {
     for (std::uint64_t bits = cells.word[w]; bits != 0; bits &= bits - 1) {
       visit(64 * w + std::countr_zero(bits));
