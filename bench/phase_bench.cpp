@@ -1,11 +1,12 @@
 // The phases' units of work against in-memory files: one reduction step, one optimization
-// attempt, one whole cycle. Files, screen, keys, clock and draws are all fakes, so each case
-// times the program's own work; each checks what it made.
+// attempt, one whole cycle, one whole puzzle. Files, screen, keys, clock and draws are all fakes,
+// so each case times the program's own work; each checks what it made.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/program.hpp"
 #include "bench/bench_puzzles.hpp"
@@ -142,6 +143,31 @@ void BM_OptimizationAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_OptimizationAttempt)->MinWarmUpTime(0.2);
 
+// Whether the last puzzle of the collection, its two last lines (the puzzle with its givens and
+// "s", then its solution), is a puzzle of its solution with no more givens than accepted.
+bool lastCollectedIsAPuzzle(std::string_view collection) {
+  const std::size_t solutionStart = collection.rfind("\r\n", collection.size() - 3) + 2;
+  const std::size_t puzzleStart = collection.rfind("\r\n", solutionStart - 3) + 2;
+  GridLines puzzleLines;
+  GridLines solutionLines;
+  for (std::size_t r = 0; r < 9; ++r) {
+    puzzleLines[r] = collection.substr(puzzleStart + 9 * r, 9);
+    solutionLines[r] = collection.substr(solutionStart + 9 * r, 9);
+  }
+  const Grid puzzle = gridFromLines(puzzleLines);
+  const Grid solution = gridFromLines(solutionLines);
+  return isSolution(solution) && fits(puzzle, solution) && givens(puzzle) <= kMaxGivens;
+}
+
+// Phases A to C, as the phase loop runs them, until the batch goes on to the next cycle; false
+// when it goes anywhere else.
+bool runCycle(Platform& platform) {
+  Phase next = runCycleStart(platform);
+  if (next == Phase::Reduction) next = runReduction(platform);
+  if (next == Phase::Optimization) next = runOptimization(platform);
+  return next == Phase::CycleStart;
+}
+
 // Phase A, B and, when the reduction reaches its target, C with the completion: one cycle of
 // an endless batch.
 void BM_WholeCycle(benchmark::State& state) {
@@ -149,10 +175,7 @@ void BM_WholeCycle(benchmark::State& state) {
   std::int64_t accepted = 0;
   std::size_t collected = batch.files.read(kCollectionFile).size();
   for (auto _ : state) {
-    Phase next = runCycleStart(batch.platform);
-    if (next == Phase::Reduction) next = runReduction(batch.platform);
-    if (next == Phase::Optimization) next = runOptimization(batch.platform);
-    if (next != Phase::CycleStart) {
+    if (!runCycle(batch.platform)) {
       state.SkipWithError("the batch did not go on to the next cycle");
       break;
     }
@@ -160,18 +183,7 @@ void BM_WholeCycle(benchmark::State& state) {
     if (collection.size() == collected) continue;
     collected = collection.size();
     ++accepted;
-    // The last two lines: the puzzle with its givens and "s", then its solution.
-    const std::size_t solutionStart = collection.rfind("\r\n", collection.size() - 3) + 2;
-    const std::size_t puzzleStart = collection.rfind("\r\n", solutionStart - 3) + 2;
-    GridLines puzzleLines;
-    GridLines solutionLines;
-    for (std::size_t r = 0; r < 9; ++r) {
-      puzzleLines[r] = collection.substr(puzzleStart + 9 * r, 9);
-      solutionLines[r] = collection.substr(solutionStart + 9 * r, 9);
-    }
-    const Grid puzzle = gridFromLines(puzzleLines);
-    const Grid solution = gridFromLines(solutionLines);
-    if (!isSolution(solution) || !fits(puzzle, solution) || givens(puzzle) > kMaxGivens) {
+    if (!lastCollectedIsAPuzzle(collection)) {
       state.SkipWithError("an accepted puzzle is not a puzzle of its solution");
       break;
     }
@@ -183,5 +195,34 @@ void BM_WholeCycle(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(accepted), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeCycle)->MinWarmUpTime(0.5)->MinTime(2.0);
+
+// A whole puzzle of a batch: phases A to C, the cycles of the puzzles thrown away included,
+// until one is accepted. The collection is looked at where it lies, not copied.
+void BM_WholePuzzle(benchmark::State& state) {
+  MemoryBatch batch;
+  std::string buffer;
+  std::size_t collected = batch.files.readView(kCollectionFile, buffer).size();
+  std::int64_t cycles = 0;
+  for (auto _ : state) {
+    for (bool accepted = false; !accepted;) {
+      ++cycles;
+      if (!runCycle(batch.platform)) {
+        state.SkipWithError("the batch did not go on to the next cycle");
+        return;
+      }
+      const std::string_view collection = batch.files.readView(kCollectionFile, buffer);
+      accepted = collection.size() != collected;
+      collected = collection.size();
+      if (accepted && !lastCollectedIsAPuzzle(collection)) {
+        state.SkipWithError("an accepted puzzle is not a puzzle of its solution");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["cycles_per_puzzle"] =
+      benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholePuzzle)->MinWarmUpTime(0.5)->MinTime(2.0);
 
 }  // namespace
