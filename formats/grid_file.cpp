@@ -222,22 +222,20 @@ bool patchTrailerText(TrailerText& trailer, const Grid& grid) {
   const std::size_t numberRows =
       kDigitLinesLength + kLineEnd.size() + trailer.name.size() + kLineEnd.size();
   char* const text = trailer.text.data();
-  for (std::size_t r = 1; r <= 9; ++r) {
-    if (trailer.grid[r] == grid[r]) continue;
-    for (std::size_t c = 1; c <= 9; ++c) {
-      const std::int16_t value = grid[r][c];
-      if (value == trailer.grid[r][c]) continue;
-      if (value < 0 || value > 9) {
-        trailer.patchable = false;
-        return false;
-      }
-      const char digit = static_cast<char>('0' + value);
-      text[(r - 1) * kGridLineLength + (c - 1)] = digit;
-      text[numberRows + (r - 1) * kNumberRowLength + 3 * (c - 1) + 1] = digit;
-      trailer.grid[r][c] = value;
-    }
-  }
-  return true;
+  bool patched = true;
+  forEachDifferentCell(trailer.grid, grid, [&](int row, int column) {
+    const auto r = static_cast<std::size_t>(row);
+    const auto c = static_cast<std::size_t>(column);
+    const std::int16_t value = grid[r][c];
+    patched = patched && value >= 0 && value <= 9;
+    if (!patched) return;
+    const char digit = static_cast<char>('0' + value);
+    text[(r - 1) * kGridLineLength + (c - 1)] = digit;
+    text[numberRows + (r - 1) * kNumberRowLength + 3 * (c - 1) + 1] = digit;
+    trailer.grid[r][c] = value;
+  });
+  trailer.patchable = patched;
+  return patched;
 }
 
 }  // namespace

@@ -114,40 +114,12 @@ void setCellValue(PlacedValues& grid, int k, std::int16_t cellValue) {
   }
 }
 
-namespace {
-
-// The entries in which two grids differ, entry i of the 100 at bit i % 64 of word i / 64. Read
-// sixteen bytes at a time, the pieces in which a grid is copied: a grid just copied is read back
-// without waiting for the copy to be written.
-CellBits differentEntries(const Grid& a, const Grid& b) {
-  static_assert(sizeof(Grid) == 100 * sizeof(std::int16_t));
-  const auto* first = reinterpret_cast<const unsigned char*>(&a);
-  const auto* second = reinterpret_cast<const unsigned char*>(&b);
-  CellBits entries;
-  constexpr int kWhole = 96;  // entries in whole sets of eight
-  for (int at = 0; at < kWhole; at += kLanes) {
-    const std::size_t bytes = static_cast<std::size_t>(at) * sizeof(std::int16_t);
-    addLanes(entries, at, ~(loadLanes(first + bytes) == loadLanes(second + bytes)));
-  }
-  for (int at = kWhole; at < 100; ++at) {
-    if (a[at / 10][at % 10] != b[at / 10][at % 10])
-      entries.word[1] |= std::uint64_t{1} << (at - 64);
-  }
-  return entries;
-}
-
-}  // namespace
-
 void changeValues(PlacedValues& placed, Grid& held, const Grid& values) {
   constexpr int kMostChangedCells = 8;
-  const CellBits entries = differentEntries(held, values);
   int changed[kMostChangedCells];
   int changedCount = 0;
   bool many = false;
-  forEachCell(entries, [&](int at) {
-    const int r = at / 10;
-    const int c = at % 10;
-    if (r == 0 || c == 0) return;  // carry nothing
+  forEachDifferentCell(held, values, [&](int r, int c) {
     if (changedCount == kMostChangedCells) many = true;
     if (!many) changed[changedCount++] = cellIndex(r, c);
   });
