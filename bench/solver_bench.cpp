@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 
 #include "bench/bench_puzzles.hpp"
 #include "solver/solver.hpp"
@@ -16,22 +17,25 @@ using sudoku::Solver;
 using sudoku::bench::kReductionLimit;
 using sudoku::bench::puzzles;
 
-// Solves `puzzle` again and again with `passLimit`; `valid` judges each result.
+// Solves the puzzles in turn, again and again, with `passLimit`; valid(outcome, solver, i)
+// judges the result of puzzles[i].
 template <class Valid>
-void runSolves(benchmark::State& state, const Grid& puzzle, int passLimit, Valid valid) {
+void runSolves(benchmark::State& state, std::span<const Grid> puzzles, int passLimit, Valid valid) {
   auto solver = std::make_unique<Solver>();
   auto noProgress = [] {};
   std::int64_t passes = 0;
+  std::size_t next = 0;
   for (auto _ : state) {
-    sudoku::prepareSolve(*solver, puzzle, passLimit);
+    sudoku::prepareSolve(*solver, puzzles[next], passLimit);
     sudoku::resetPassCount(*solver);
     const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
     benchmark::DoNotOptimize(outcome);
     passes += sudoku::passCount(*solver);
-    if (!valid(outcome, *solver)) {
+    if (!valid(outcome, *solver, next)) {
       state.SkipWithError("the solver gave a wrong result");
       break;
     }
+    next = (next + 1) % puzzles.size();
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["passes_per_solve"] =
@@ -40,36 +44,52 @@ void runSolves(benchmark::State& state, const Grid& puzzle, int passLimit, Valid
       static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The puzzle with its first empty cell given back, from the solution.
+Grid withOneMoreGiven(const Grid& puzzle, const Grid& solution) {
+  Grid more = puzzle;
+  for (std::size_t k = 0; k < 81; ++k) {
+    std::int16_t& cell = more[k / 9 + 1][k % 9 + 1];
+    if (cell != 0) continue;
+    cell = solution[k / 9 + 1][k % 9 + 1];
+    break;
+  }
+  return more;
+}
+
 // Counted passes and nothing else: a grid on which no technique places anything, so no naked
-// single restarts a pass, loaded and solved with a limit of 1 or 3 passes (three quiet passes
-// are the fewest after which a solve only counts the rest). Half the difference between the
-// two is the cost of one counted pass; the first includes the load and the first write of the
-// tables.
+// single restarts a pass, loaded and solved with a limit of 1 or 3 passes. The first is the load
+// and one counted pass; the second is that pass, the look at the other two kinds that finds that
+// neither would place anything either, and two passes that only count.
 void BM_SolveCountedPasses(benchmark::State& state) {
   const auto passLimit = static_cast<int>(state.range(0));
-  runSolves(state, puzzles().stuckAsFarAsItGoes, passLimit,
-            [passLimit](SolveOutcome outcome, const Solver& solver) {
+  runSolves(state, std::span(&puzzles().stuckAsFarAsItGoes, 1), passLimit,
+            [passLimit](SolveOutcome outcome, const Solver& solver, std::size_t) {
               return outcome == SolveOutcome::Failed && sudoku::passCount(solver) == passLimit &&
                      sudoku::gridOf(solver) == puzzles().stuckAsFarAsItGoes;
             });
 }
 BENCHMARK(BM_SolveCountedPasses)->Arg(1)->Arg(3)->MinWarmUpTime(0.2);
 
+// A typical step of a trial, and the step before it, which had one given more, in turn: as in a
+// trial, each load differs from the last in one cell, and a solve of the puzzle solved just
+// before, which would be told from that solve, does not come.
 void BM_SolveTypicalReductionStep(benchmark::State& state) {
-  runSolves(state, puzzles().typicalStep, kReductionLimit,
-            [](SolveOutcome outcome, const Solver& solver) {
-              return outcome == SolveOutcome::Solved &&
-                     sudoku::gridOf(solver) == puzzles().solution;
-            });
+  const Grid steps[] = {puzzles().typicalStep,
+                        withOneMoreGiven(puzzles().typicalStep, puzzles().solution)};
+  runSolves(
+      state, steps, kReductionLimit, [](SolveOutcome outcome, const Solver& solver, std::size_t) {
+        return outcome == SolveOutcome::Solved && sudoku::gridOf(solver) == puzzles().solution;
+      });
 }
 BENCHMARK(BM_SolveTypicalReductionStep)->MinWarmUpTime(0.2);
 
 void BM_SolveToPassLimit(benchmark::State& state) {
-  runSolves(
-      state, puzzles().stuck, kReductionLimit, [](SolveOutcome outcome, const Solver& solver) {
-        return outcome == SolveOutcome::Failed && sudoku::passCount(solver) == kReductionLimit &&
-               sudoku::filledCount(solver) < 81;
-      });
+  runSolves(state, std::span(&puzzles().stuck, 1), kReductionLimit,
+            [](SolveOutcome outcome, const Solver& solver, std::size_t) {
+              return outcome == SolveOutcome::Failed &&
+                     sudoku::passCount(solver) == kReductionLimit &&
+                     sudoku::filledCount(solver) < 81;
+            });
 }
 BENCHMARK(BM_SolveToPassLimit)->MinWarmUpTime(0.2);
 
