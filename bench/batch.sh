@@ -2,7 +2,8 @@
 # Whole-batch benchmark: builds Release, runs sudoku-batch unattended on a fixed control file
 # several times and prints the medians of puzzles per second, cycles and solves per puzzle and
 # peak memory; times the peer generator qqwing in the same run when it is installed, each of its
-# runs right after one of ours, and the same batch on a pseudo-terminal; then one batch of 1000.
+# runs right after one of ours, and batches of 1000 on a pseudo-terminal and unattended side by
+# side; then one batch of 1000 against the batch of 200.
 # These batches end without their print; batches with it, and the print alone, come last.
 #
 #   bench/batch.sh [repetitions]        (default 5; BUILD_DIR overrides build-release)
@@ -96,12 +97,17 @@ run_stats() {
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
 # Each round runs every command once, so that a change in the machine's load meets them all.
-ours=() rss=() peer=() cycles=() solves=() pty=()
+ours=() rss=() peer=() cycles=() solves=() pty=() unattended=()
+pty_total=1000
 for ((i = 1; i <= reps; i++)); do
   read -r seconds kib < <(run_batch "$total")
   ours+=("$seconds") rss+=("$kib")
   if [ "$have_qqwing" = 1 ]; then peer+=("$(run_qqwing)"); fi
-  pty+=("$(run_batch_pty "$total")")
+  # The terminal's cost is a few per cent: it is measured on longer batches, each run on a
+  # terminal next to the same batch unattended, so a change in the machine's load meets both.
+  read -r seconds _ < <(run_batch "$pty_total")
+  unattended+=("$seconds")
+  pty+=("$(run_batch_pty "$pty_total")")
   read -r accepted c s < <(run_stats "$total")
   cycles+=("$(awk -v c="$c" -v a="$accepted" 'BEGIN {print c / a}')")
   solves+=("$(awk -v s="$s" -v a="$accepted" 'BEGIN {print s / a}')")
@@ -130,9 +136,11 @@ read -r big_s _ < <(run_batch 1000)
 awk -v b="$big_s" -v s="$ours_s" 'BEGIN {printf "  runTotal 1000 / runTotal 200 %.2f (seconds %s)\n", b / s, b}'
 
 pty_s=$(printf '%s\n' "${pty[@]}" | median)
-awk -v t="$pty_s" -v s="$ours_s" \
-  'BEGIN {printf "  pseudo-terminal / unattended %.3f (seconds %s)\n", t / s, t}'
+unattended_s=$(printf '%s\n' "${unattended[@]}" | median)
+awk -v t="$pty_s" -v s="$unattended_s" -v n="$pty_total" \
+  'BEGIN {printf "  pseudo-terminal / unattended %.3f (%d puzzles: seconds %s against %s)\n", t / s, n, t, s}'
 echo "  pseudo-terminal runs         ${pty[*]}"
+echo "  unattended runs              ${unattended[*]}"
 
 # Memory must not grow with the batch, nor with the collection it prints: a batch of 1000 and
 # one of 20000, each with its print (zamprint.txt and zamprint.pdf), then the print alone of
@@ -143,7 +151,7 @@ for n in 1000 20000; do
   dir=$(batch_dir "$n" print)
   (cd "$dir" && "$work/timed" "$dir/timing" "$exe" </dev/null >/dev/null)
   read -r "size_s[$n]" "size_k[$n]" <"$dir/timing"
-  (cd "$dir" && "$work/timed" "$dir/print-timing" "$exe" print >/dev/null)
+  (cd "$dir" && "$work/timed" "$dir/print-timing" "$exe" print >/dev/null 2>&1)
   read -r "print_s[$n]" "print_k[$n]" <"$dir/print-timing"
   awk -v n="$n" -v s="${size_s[$n]}" -v k="${size_k[$n]}" -v ps="${print_s[$n]}" -v pk="${print_k[$n]}" \
     'BEGIN {printf "  %5d puzzles: batch %7.2f s %6.2f MiB; print alone %6.2f s %6.2f MiB\n", n, s, k / 1024, ps, pk / 1024}'
