@@ -288,7 +288,7 @@ PosixFiles::Target PosixFiles::describe(const struct stat& info) const {
   target.exists = true;
   target.mode = info.st_mode & kPermissionBits;
   // Root could write any, but a read-only file stays one the program does not write over.
-  const bool writable = info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) != 0;
+  const bool writable = info.st_uid == self_ && (info.st_mode & S_IWUSR) != 0;
   target.spareable = S_ISREG(info.st_mode) && info.st_nlink == 1 && writable;
   return target;
 }
@@ -583,10 +583,9 @@ void PosixFiles::checkReplaceable(std::string_view name) {
   }
   // In a directory with the sticky bit, as /tmp has it, only a file's owner, the directory's
   // owner or root may take a file's name away.
-  const uid_t self = ::geteuid();
   struct stat directory {};
-  if (self != 0 && ::stat(directory_.c_str(), &directory) == 0 &&
-      (directory.st_mode & S_ISVTX) != 0 && info.st_uid != self && directory.st_uid != self)
+  if (self_ != 0 && ::stat(directory_.c_str(), &directory) == 0 &&
+      (directory.st_mode & S_ISVTX) != 0 && info.st_uid != self_ && directory.st_uid != self_)
     refuse("it belongs to another user, and this directory lets only a file's owner replace it");
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <memory>
@@ -105,6 +106,7 @@ class PosixFiles : public Files {
   std::string spare_;          // path of the spare temporary file, if there is one
   mode_t spareMode_ = 0;       // its permission bits
   mode_t createdMode_ = 0666;  // the bits a file made here gets, learnt at the first one made
+  uid_t self_ = ::geteuid();   // asked once: every replace compares a file's owner with it
   std::string compared_;       // read buffer of inspect()
   std::vector<KnownFile> known_;
   // Files moved aside whose old name still shows them, until it is replaced.
