@@ -15,9 +15,9 @@ namespace sudoku {
 namespace {
 
 using testing::ControlValues;
+using testing::crlfLines;
 using testing::FakePlatform;
 using testing::linesOf;
-using testing::linesText;
 
 // 24 givens; a full stop and a short line read as empty cells.
 const std::vector<std::string> kPuzzleRows = {"400900007", "050004800", "30.500400",
@@ -43,11 +43,11 @@ void setUpCompletion(FakePlatform& fake, const ControlValues& values,
                      const std::vector<std::string>& puzzle = kPuzzleRows) {
   fake.dir.write("control.txt", testing::controlText(values));
   fake.dir.write("count.txt", talliesText(" 5 ", 2));
-  fake.dir.write("best.txt", linesText(puzzle));
-  fake.dir.write("savbest.txt", linesText(puzzle));
-  fake.dir.write("origine.txt", testing::solutionText());
-  fake.dir.write("savthis.txt", testing::solutionText());
-  fake.dir.write("qsolv.txt", testing::solutionText());
+  fake.dir.write("best.txt", crlfLines(puzzle));
+  fake.dir.write("savbest.txt", crlfLines(puzzle));
+  fake.dir.write("origine.txt", testing::kSolutionGrid);
+  fake.dir.write("savthis.txt", testing::kSolutionGrid);
+  fake.dir.write("qsolv.txt", testing::kSolutionGrid);
   fake.dir.write("verzam.txt", kHeader);
 }
 

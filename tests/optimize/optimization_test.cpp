@@ -17,9 +17,9 @@
 namespace sudoku {
 namespace {
 
+using testing::crlfLines;
 using testing::FakePlatform;
 using testing::linesOf;
-using testing::linesText;
 using testing::numberRow;
 
 struct StopRun {};
@@ -48,8 +48,8 @@ void setUpPhase(FakePlatform& fake, const std::vector<std::string>& best,
                 const std::string& maxGivens = "0") {
   fake.dir.write("control.txt", testing::controlText({.maxGivens = maxGivens}));
   fake.dir.write("count.txt", kTallies);
-  fake.dir.write("origine.txt", testing::solutionText());
-  fake.dir.write("best.txt", linesText(best));
+  fake.dir.write("origine.txt", testing::kSolutionGrid);
+  fake.dir.write("best.txt", crlfLines(best));
   fake.dir.write("verzam.txt", "made by Jostavrin Varnokel\r\n\r\n\r\n");
 }
 
@@ -109,7 +109,7 @@ TEST(Optimization, AKeptAttemptLeavesItsThirtySixLineLog) {
   expected.insert(expected.end(),
                   {"", "known cells  81   actual cells  81   amount loops  1   gues  0 ", ""});
   EXPECT_EQ(linesOf(best), expected);
-  EXPECT_EQ(saved, testing::solutionText());
+  EXPECT_EQ(saved, testing::kSolutionGrid);
 }
 
 TEST(Optimization, UndoneAttemptsRestoreBestAndShowTheirCell) {
@@ -127,8 +127,8 @@ TEST(Optimization, UndoneAttemptsRestoreBestAndShowTheirCell) {
   EXPECT_EQ(runOptimization(fake.platform), Phase::CycleStart);
   EXPECT_EQ(attempted, (std::vector<Cell>{{1, 1}, {9, 2}, {2, 5}, {5, 5}, {9, 9}}));
   EXPECT_EQ(lineCounts, std::vector<std::size_t>(5, 20));  // rewritten with trailer, no log
-  EXPECT_EQ(fake.dir.read("best.txt"), linesText(puzzle));
-  EXPECT_EQ(fake.dir.read("savbest.txt"), linesText(puzzle));
+  EXPECT_EQ(fake.dir.read("best.txt"), crlfLines(puzzle));
+  EXPECT_EQ(fake.dir.read("savbest.txt"), crlfLines(puzzle));
 
   auto row = [&](int r) {
     const std::string_view text = fake.console.model().row(r);
@@ -156,7 +156,7 @@ TEST(Optimization, TwentyPassesAreSharedByTheAttemptsSinceTheLastFailure) {
     outcomes.push_back(best.size() == 36 ? best[34] : "undone");
     rows7.emplace_back(fake.console.model().row(7).substr(0, 23));
     rows9.emplace_back(fake.console.model().row(9).substr(0, 15));
-    fake.dir.write("best.txt", testing::solutionText());
+    fake.dir.write("best.txt", testing::kSolutionGrid);
   };
   EXPECT_EQ(runOptimization(fake.platform), Phase::CycleStart);
 

@@ -30,7 +30,7 @@ double drawFor(int n) {
 
 void setUpPhase(FakePlatform& fake, const testing::ControlValues& values = {}) {
   fake.dir.write("control.txt", testing::controlText(values));
-  fake.dir.write("origine.txt", testing::solutionText());
+  fake.dir.write("origine.txt", testing::kSolutionGrid);
 }
 
 std::vector<std::string> solutionWithout(int r, int c) {
@@ -78,14 +78,14 @@ TEST(Reduction, LoggedStepsWriteTheWorkingFileLineByLine) {
   expected.insert(expected.end(),
                   {"", "known cells  81   actual cells  81   amount loops  1   gues  0 ", ""});
   EXPECT_EQ(linesOf(firstLog), expected);
-  EXPECT_EQ(firstSaved, testing::solutionText());
+  EXPECT_EQ(firstSaved, testing::kSolutionGrid);
 
   // The drawn cell was empty already: the same puzzle is solved and logged again, with the
   // trial's running pass count.
   expected[22] = "VARNOKEL in  1.5  s";
   expected[35] = "known cells  80   actual cells  81   amount loops  2   gues  0 ";
   EXPECT_EQ(linesOf(secondLog), expected);
-  EXPECT_EQ(secondSaved, testing::linesText(puzzle));
+  EXPECT_EQ(secondSaved, testing::crlfLines(puzzle));
 
   EXPECT_EQ(fake.random.seeds, std::vector<double>{36000.0});
   EXPECT_EQ(fake.clock.reads(), 5);
@@ -200,7 +200,7 @@ TEST(Reduction, OneHundredPassesEndTheTrialAndTheTargetLeadsToOptimization) {
   EXPECT_EQ(linesOf(lastLog).at(35),
             "known cells  80   actual cells  81   amount loops  99   gues  0 ");
   EXPECT_EQ(linesOf(fake.dir.read("qsolv.txt")).size(), 20U);
-  EXPECT_EQ(fake.dir.read("best.txt"), testing::linesText(solutionWithout(5, 5)));
+  EXPECT_EQ(fake.dir.read("best.txt"), testing::crlfLines(solutionWithout(5, 5)));
   EXPECT_EQ(fake.console.model().row(15).substr(0, 53),
             "reduction is ready; hit some key to stop the program ");
 }
@@ -211,7 +211,7 @@ void failTrialsWith(FakePlatform& fake, const std::vector<std::vector<std::strin
                     std::function<void(int)> check = {}) {
   fake.keyboard.onPoll = [&fake, grids, check](int poll) {
     if (check) check(poll);
-    fake.dir.write("qsolv.txt", testing::linesText(grids.at(static_cast<std::size_t>(poll - 1))));
+    fake.dir.write("qsolv.txt", testing::crlfLines(grids.at(static_cast<std::size_t>(poll - 1))));
   };
 }
 
@@ -231,7 +231,7 @@ TEST(Reduction, TheTwentyFirstFailedStepGivesTheGridUpEvenAtTheTarget) {
     EXPECT_EQ(runReduction(fake.platform), c.next) << "trial " << c.reachingTrial;
     EXPECT_EQ(fake.keyboard.polls(), c.reachingTrial);
     // best.txt is saved before the trial count is tested
-    EXPECT_EQ(fake.dir.read("best.txt"), testing::linesText(unsolvable('2', 40)));
+    EXPECT_EQ(fake.dir.read("best.txt"), testing::crlfLines(unsolvable('2', 40)));
     const bool ready = fake.console.model().row(15).starts_with("reduction is ready");
     EXPECT_EQ(ready, c.next == Phase::Optimization);
   }
@@ -254,8 +254,8 @@ TEST(Reduction, BestIsReplacedOnlyByAStrictlyLowerResult) {
   });
   EXPECT_THROW(runReduction(fake.platform), StopRun);
 
-  const std::string first = testing::linesText(grids[0]);
-  const std::string lower = testing::linesText(grids[2]);
+  const std::string first = testing::crlfLines(grids[0]);
+  const std::string lower = testing::crlfLines(grids[2]);
   EXPECT_EQ(bestAtPoll, (std::vector<std::string>{first, first, lower, lower}));
 }
 

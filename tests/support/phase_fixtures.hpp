@@ -9,15 +9,6 @@
 
 namespace sudoku::testing {
 
-// Lines joined, each ended by CR LF.
-inline std::string linesText(const std::vector<std::string>& lines) {
-  return crlfLines(lines);
-}
-
-inline std::string solutionText() {
-  return kSolutionGrid;
-}
-
 // The lines of a file; a last line without CR LF comes back marked, so that it fails to match.
 inline std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
