@@ -14,6 +14,7 @@
 #include "platform/directory_lock.hpp"
 #include "platform/fatal_error.hpp"
 #include "platform/system_platform.hpp"
+#include "platform/terminal.hpp"
 #include "print/collection_print.hpp"
 
 #ifndef SUDOKU_EXAMPLE_CONTROL
@@ -23,7 +24,7 @@
 namespace {
 
 void reportFatal(const sudoku::FatalError& error) {
-  std::fprintf(stderr, "sudoku-batch: %s: %s\n", error.file().c_str(), error.message().c_str());
+  std::fprintf(stderr, "sudoku-batch: %s\n", error.report().c_str());
   if (error.file() == sudoku::kControlFile && error.systemError() == ENOENT) {
     std::fprintf(stderr,
                  "sudoku-batch: copy an example control.txt here from %s (examples/control.txt in "
@@ -95,6 +96,8 @@ int runBatch(bool lockHeld) {
 
 // Lays the collection out again. No batch runs, so the screen and the keyboard are left alone.
 int runPrint(bool lockHeld) {
+  // Ctrl-C and the other exit signals take the temporaries and the lock file with them.
+  sudoku::installTerminalSignalHandlers(-1);
   sudoku::PosixFiles files;
   const int status = reportingFailures(
       [&] {

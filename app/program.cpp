@@ -1,11 +1,13 @@
 #include "app/program.hpp"
 
+#include <charconv>
 #include <string>
 
 #include "formats/collection_file.hpp"
 #include "formats/control_file.hpp"
 #include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
+#include "formats/puzzle_file.hpp"
 #include "optimize/optimization.hpp"
 #include "phase/phase.hpp"
 #include "platform/fatal_error.hpp"
@@ -22,6 +24,54 @@ void checkFilePrefix(const ControlSettings& settings) {
       settings.filePrefix.find('\0') != std::string::npos) {
     throw FatalError(kControlFile,
                      "the file prefix on line 1 must not contain \"/\" or a NUL character");
+  }
+}
+
+// How a refused value is shown: every digit it is held with, 16777216 and not 1.677722E+7.
+std::string shownValue(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// The first count a single-precision number cannot go up from by 1: there runNumber + 1 is
+// runNumber again.
+constexpr float kFirstUncountable = 16777216.0F;
+
+// A batch counts runNumber up by 1 from puzzle to puzzle until it passes runTotal: both must be
+// counts it can reach, and a count below 0 would pass through 0, which is single-puzzle mode.
+void checkCountable(const ControlSettings& settings) {
+  if (settings.runNumber == 0) return;
+  auto refuse = [](int line, const char* field, float value, const std::string& why) {
+    throw FatalError(kControlFile,
+                     "line " + std::to_string(line) + ": " + field + " " + shownValue(value) + why);
+  };
+  const std::string tooLarge =
+      " is more than a batch can count: from 16777216 on, runNumber + 1 is runNumber again, so "
+      "the batch would never end; use a smaller number";
+  if (settings.runNumber < 0)
+    refuse(5, "runNumber", settings.runNumber,
+           " is below 0: it would count up through 0, which is single-puzzle mode; use 0 for one "
+           "puzzle from origine.txt, or 1 for a batch");
+  if (settings.runNumber >= kFirstUncountable) refuse(5, "runNumber", settings.runNumber, tooLarge);
+  if (settings.runTotal >= kFirstUncountable) refuse(3, "runTotal", settings.runTotal, tooLarge);
+}
+
+// Every per-puzzle file name, and the name it takes in earlier/, must fit the file system, or
+// the first accepted puzzle would fail after it was counted.
+void checkNameLength(const Files& files, const ControlSettings& settings) {
+  if (settings.runNumber == 0) return;  // single-puzzle mode writes final.txt
+  const float batchLength =
+      settings.runTotal >= settings.runNumber ? settings.runTotal - settings.runNumber + 1 : 1;
+  const std::size_t longest = longestPuzzleFileName(settings.filePrefix, batchLength);
+  const std::size_t allowed = files.longestName();
+  if (longest > allowed) {
+    throw FatalError(kControlFile,
+                     "line 1: the file prefix is too long: with it a per-puzzle file name, as "
+                     "earlier/ may keep it, runs to " +
+                         std::to_string(longest) + " characters, and this file system allows " +
+                         std::to_string(allowed) + "; shorten it by " +
+                         std::to_string(longest - allowed));
   }
 }
 
@@ -43,14 +93,19 @@ void checkReachable(const ControlSettings& settings) {
 }
 
 // Every file the run is bound to rewrite can be replaced, and earlier/ can take files, or the
-// start changes nothing: a failed replace halfway would leave the run's files out of step.
+// start changes nothing: a failed replace halfway would leave the run's files out of step. None
+// is a link: the run would write through it, into a file elsewhere.
 void checkReplaceable(Files& files, const ControlSettings& settings) {
+  const bool finalFile = settings.runNumber == 0 && settings.puzzleFileMode != kNoPuzzleFile;
+  for (const char* name : {kControlFile, kCountFile, kCollectionFile, kOrigineFile, kTrialFile,
+                           kSavedStepFile, kBestFile, kSavedBestFile, kPrintFile, kPrintSheetFile})
+    files.checkNotALink(name);
+  if (finalFile) files.checkNotALink(kFinalFile);
   for (const char* name : {kControlFile, kCountFile, kCollectionFile, kOrigineFile, kTrialFile,
                            kSavedStepFile, kBestFile, kSavedBestFile})
     files.checkReplaceable(name);
   if (settings.printMode == kPrintAtOnce) files.checkReplaceable(kPrintFile);
-  if (settings.runNumber == 0 && settings.puzzleFileMode != kNoPuzzleFile)
-    files.checkReplaceable(kFinalFile);
+  if (finalFile) files.checkReplaceable(kFinalFile);
   files.checkFolder(kEarlierFolder);
 }
 
@@ -64,12 +119,15 @@ void startUp(Platform& platform) {
     settings.runTotal = 4;
     settings.runNumber = 1;
   }
+  checkCountable(settings);
+  checkNameLength(platform.files, settings);
   checkReachable(settings);
-  if (settings.runNumber == 0) checkSourceGrid(platform.files);
   checkReplaceable(platform.files, settings);
+  if (settings.runNumber == 0) checkSourceGrid(platform.files);
 
-  // The user's grid, scrambled in place by phase A, and the puzzles of the run before.
-  if (settings.runNumber == 0) keepEarlierFile(platform.files, kOrigineFile);
+  // The grid that was there before this run, which phase A writes over, and the puzzles of the
+  // run before.
+  keepEarlierFile(platform.files, kOrigineFile);
   if (collectionHoldsPuzzle(platform.files)) keepEarlierFile(platform.files, kCollectionFile);
 
   platform.files.replace(kCollectionFile, collectionHeader(), Durability::Kept);

@@ -118,12 +118,14 @@ void appendValue(std::string& content, float value) {
 
 ControlSettings readControlSettings(Files& files) {
   FieldReader reader = openFieldReader(files, kControlFile);
+  skipByteOrderMark(reader);
   ControlSettings settings;
   std::size_t note = 0;
   forEachValueLine(settings, [&](auto& value) {
     readSetting(reader, value);
     readSetting(reader, settings.notes[note++]);
   });
+  settings.rest.assign(reader.text, reader.position);
   return settings;
 }
 
@@ -135,6 +137,7 @@ void writeControlSettings(Files& files, const ControlSettings& settings) {
     appendValue(content, value);
     appendValue(content, settings.notes[note++]);
   });
+  content += settings.rest;
   files.replace(kControlFile, content, Durability::Kept);
 }
 

@@ -22,6 +22,8 @@ struct ControlSettings {
   float printMode = 0;
   float puzzleFileMode = 0;
   std::array<std::string, 9> notes;  // the note after each value line, in file order
+  // Whatever follows line 18, byte for byte: the program reads none of it and keeps all of it.
+  std::string rest;
 };
 
 // The values of printMode and puzzleFileMode that mean something; any other means the opposite.
@@ -29,7 +31,8 @@ inline constexpr float kPrintAtOnce = 1000;   // the print layout at the end, wi
 inline constexpr float kNoPuzzleFile = 1001;  // no per-puzzle files, only the collection
 
 // FatalError naming the line when one would not be read as one field, so that every later
-// setting would be read one line off, or when a value line is not a number.
+// setting would be read one line off, or when a value line is not a number. A UTF-8 byte-order
+// mark before line 1, as some editors write one, is skipped.
 ControlSettings readControlSettings(Files& files);
 void writeControlSettings(Files& files, const ControlSettings& settings);
 

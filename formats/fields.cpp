@@ -207,4 +207,10 @@ bool atEndOfFile(const FieldReader& reader) {
   return reader.position >= reader.text.size();
 }
 
+void skipByteOrderMark(FieldReader& reader) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (reader.position == 0 && std::string_view(reader.text).starts_with(kByteOrderMark))
+    reader.position = kByteOrderMark.size();
+}
+
 }  // namespace sudoku

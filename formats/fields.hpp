@@ -50,6 +50,9 @@ std::size_t lineNumberAt(std::string_view text, std::size_t position);
 
 bool atEndOfFile(const FieldReader& reader);
 
+// Steps over a UTF-8 byte-order mark at the start of the text, which some editors write.
+void skipByteOrderMark(FieldReader& reader);
+
 // Every line the program writes to a file ends so.
 inline constexpr std::string_view kLineEnd = "\r\n";
 

@@ -56,6 +56,7 @@ void readLines(FieldReader& reader, std::string_view name, std::string_view cont
     return;
   }
   reopenFieldReader(reader, name, content);
+  skipByteOrderMark(reader);  // a user's grid from an editor that writes one
   for (std::string& line : lines) readTextField(reader, line);
 }
 

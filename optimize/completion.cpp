@@ -10,6 +10,7 @@
 #include "formats/file_names.hpp"
 #include "formats/grid_file.hpp"
 #include "formats/number_format.hpp"
+#include "formats/puzzle_file.hpp"
 
 namespace sudoku {
 namespace {
@@ -56,19 +57,16 @@ struct AcceptedPuzzle {
   float sameGivensCount = 0;
 };
 
-// The batch steps from the beep to the file name.
-AcceptedPuzzle acceptPuzzle(Platform& platform, ControlSettings& settings, int knownCount,
+// The batch steps from the beep to the file name: the tallies counted in memory. The control
+// and tally files are written only once the puzzle is in its files.
+AcceptedPuzzle acceptPuzzle(Platform& platform, const ControlSettings& settings, int knownCount,
                             GivensHistogram& histogram) {
   if (knownCount < kFewGivens) platform.console.beep();
-  settings.runNumber += 1;
-  writeControlSettings(platform.files, settings);
-
   AcceptedPuzzle accepted;
   const bool tallied = knownCount >= kLowestTalliedGivens && knownCount <= kHighestTalliedGivens;
   const auto histogramSlot =
       static_cast<std::size_t>(tallied ? knownCount - kLowestTalliedGivens : 0);
   if (tallied) histogram[histogramSlot] += 1;
-  writeTallies(platform.files, settings.runNumber - 1, histogram);
   // Only stored slots count across the run; any other number comes from the collection, so no
   // two puzzles of the run get the same file name.
   if (tallied && histogramSlot < kStoredHistogramSlots)
@@ -76,10 +74,16 @@ AcceptedPuzzle acceptPuzzle(Platform& platform, ControlSettings& settings, int k
   else
     accepted.sameGivensCount =
         static_cast<float>(collectedWithGivens(platform.files, knownCount) + 1);
-
-  accepted.fileName = settings.filePrefix + numberDigits(knownCount) + "qz" +
-                      numberDigits(accepted.sameGivensCount) + ".txt";
+  accepted.fileName = puzzleFileName(settings.filePrefix, knownCount, accepted.sameGivensCount);
   return accepted;
+}
+
+// runNumber counts the puzzle and count.txt tallies it once it is in the collection: a run
+// stopped at any moment leaves no count of a puzzle that no file holds.
+void countAccepted(Files& files, ControlSettings& settings, const GivensHistogram& histogram) {
+  settings.runNumber += 1;
+  writeControlSettings(files, settings);
+  writeTallies(files, settings.runNumber - 1, histogram);
 }
 
 // "-  " and then five blanks for an empty position, the digit and three blanks for a given.
@@ -160,6 +164,7 @@ Phase completePuzzle(Platform& platform, int knownCount, Tallies tallies) {
   if (settings.puzzleFileMode != kNoPuzzleFile)
     writePuzzleFile(platform.files, puzzleFileName, record);
   appendToCollection(platform.files, record);
+  if (!singlePuzzle) countAccepted(platform.files, settings, tallies.givensHistogram);
 
   if (!singlePuzzle && settings.runTotal >= settings.runNumber) return Phase::CycleStart;
   return endBatch(platform, settings);

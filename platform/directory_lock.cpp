@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 
@@ -14,6 +15,9 @@
 
 namespace sudoku {
 namespace {
+
+// Set while this process holds the lock and its file is named kLockFile, for the exit signals.
+volatile std::sig_atomic_t gLockHeld = 0;
 
 // A holder writes its pid just after it takes the lock: a start that comes in between waits
 // for it a little.
@@ -70,6 +74,7 @@ DirectoryLock::DirectoryLock(int (*lockCall)(int, int)) {
     ::close(fd_);  // the last holder removed it while this start opened it: take a fresh one
   }
   state_ = LockState::Held;
+  gLockHeld = 1;
   char text[24];
   const auto end = std::to_chars(text, text + sizeof text - 1, static_cast<long>(::getpid())).ptr;
   *end = '\n';
@@ -82,9 +87,16 @@ DirectoryLock::~DirectoryLock() {
 
 void DirectoryLock::release() {
   if (fd_ < 0) return;
-  if (state_ == LockState::Held) ::unlink(kLockFile);
+  if (state_ == LockState::Held) {
+    gLockHeld = 0;
+    ::unlink(kLockFile);
+  }
   ::close(fd_);
   fd_ = -1;
+}
+
+void removeLockOnSignal() {
+  if (gLockHeld != 0) ::unlink(kLockFile);
 }
 
 }  // namespace sudoku

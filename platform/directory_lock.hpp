@@ -42,4 +42,8 @@ class DirectoryLock {
   int fd_ = -1;
 };
 
+// Removes the lock file while this process holds the lock: safe in a signal handler, for the
+// exit signals, which end the program at once. The lock itself goes with the process.
+void removeLockOnSignal();
+
 }  // namespace sudoku

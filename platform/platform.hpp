@@ -142,9 +142,15 @@ class Files {
   // a folder of that name, a file the system keeps from change, another user's file where only
   // owners may replace theirs. Changes nothing; a missing file passes.
   virtual void checkReplaceable(std::string_view name) { (void)name; }
+  // FatalError naming the file when it is a symbolic link: the program reads and writes its own
+  // files only, never through a link to a file elsewhere.
+  virtual void checkNotALink(std::string_view name) { (void)name; }
+  // The longest file name the directory's file system allows.
+  virtual std::size_t longestName() const { return 255; }
   // FatalError naming the folder when it is there but files cannot be moved into it.
   virtual void checkFolder(std::string_view folder) { (void)folder; }
   // Moves the file, when there is one and it holds anything, into `folder` (made when missing)
+  // (a symbolic link moves as the link it is)
   // under its name with the local time of its last change before the extension, as
   // verzam.2026-12-18T19-02-47.txt, or with -2, -3 ... after the time when that name is taken:
   // nothing in the folder is ever written over. The old name keeps showing the same content

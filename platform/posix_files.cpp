@@ -154,7 +154,7 @@ PosixFiles::KnownFile* PosixFiles::knownAsIs(std::string_view name, struct stat&
   for (KnownFile& known : known_)
     if (known.name == name) file = &known;
   if (file == nullptr) return nullptr;
-  if (::stat(pathOf(name).c_str(), &info) != 0 || signatureOf(info) != file->signature) {
+  if (::lstat(pathOf(name).c_str(), &info) != 0 || signatureOf(info) != file->signature) {
     forget(name);
     return nullptr;
   }
@@ -246,11 +246,23 @@ void PosixFiles::replaceKept(std::string_view name, std::string_view content) {
   std::erase(shownAside_, std::string(name));
   const std::string path = pathOf(name);
   moveOver(temporary, path, name, target.spareable);
-  if (!spare_.empty()) spareMode_ = target.mode;
+  if (!spare_.empty()) {
+    spareMode_ = target.mode;
+    spareIdentity_ = target.identity;
+  }
+  placed(name, path);
   struct stat info {};
-  if (known && ::stat(path.c_str(), &info) == 0 &&
+  if (known && ::lstat(path.c_str(), &info) == 0 &&
       static_cast<std::size_t>(info.st_size) == content.size())
     remember(name, content, signatureOf(info));
+}
+
+void PosixFiles::placed(std::string_view name, const std::string& path) {
+  std::erase_if(placed_, [&](const auto& entry) { return entry.first == name; });
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (placed_.size() == kPlacedKept) placed_.erase(placed_.begin());
+  placed_.emplace_back(std::string(name), Identity{info.st_dev, info.st_ino});
 }
 
 int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& mode) {
@@ -258,12 +270,16 @@ int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& 
   if (!spare_.empty()) {
     path = std::move(spare_);
     spare_.clear();
-    // Written over and cut to length, not truncated first: see replaceInPlace.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    // Written over and cut to length, not truncated first: see replaceInPlace. Only while it is
+    // still the file this process put aside: never through a link, never another file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+        Identity{info.st_dev, info.st_ino} == spareIdentity_) {
       mode = spareMode_;
       return fd;
     }
+    if (fd >= 0) ::close(fd);
     ::unlink(path.c_str());  // changed from outside: made anew
   }
   path = pathOf(temporaryName(name));
@@ -283,32 +299,40 @@ int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& 
   return fd;
 }
 
-PosixFiles::Target PosixFiles::describe(const struct stat& info) const {
+PosixFiles::Target PosixFiles::describe(std::string_view name, const struct stat& info) const {
   Target target;
   target.exists = true;
   target.mode = info.st_mode & kPermissionBits;
+  target.identity = {info.st_dev, info.st_ino};
   // Root could write any, but a read-only file stays one the program does not write over.
   const bool writable = info.st_uid == self_ && (info.st_mode & S_IWUSR) != 0;
-  target.spareable = S_ISREG(info.st_mode) && info.st_nlink == 1 && writable;
+  bool ours = false;
+  for (const auto& [placedName, identity] : placed_)
+    ours = ours || (placedName == name && identity == target.identity);
+  target.spareable = S_ISREG(info.st_mode) && info.st_nlink == 1 && writable && ours;
   return target;
 }
 
 PosixFiles::Target PosixFiles::inspect(std::string_view name, std::string_view content) {
   struct stat info {};
   if (const KnownFile* known = knownAsIs(name, info)) {
-    Target target = describe(info);
+    Target target = describe(name, info);
     target.holdsContent = known->content == content;
     return target;
   }
   const std::string path = pathOf(name);
-  // Not blocking on a FIFO of that name; a regular file opens as ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ::lstat(path.c_str(), &info) == 0 ? describe(info) : Target{};
-  if (::fstat(fd, &info) != 0) {
+  if (::lstat(path.c_str(), &info) != 0) return Target{};
+  Target target = describe(name, info);
+  // Only a regular file can hold the content already; a link is replaced, never followed.
+  if (!S_ISREG(info.st_mode)) return target;
+  // Not blocking on a FIFO put there since; a regular file opens as ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return target;
+  if (::fstat(fd, &info) != 0 || !(Identity{info.st_dev, info.st_ino} == target.identity)) {
     ::close(fd);
-    return Target{};
+    target.spareable = false;
+    return target;
   }
-  Target target = describe(info);
   bool same = S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == content.size();
   if (same) {
     compared_.resize(content.size() + 1);
@@ -371,9 +395,10 @@ PosixFiles::~PosixFiles() {
 // write the old blocks out at once (ext4's auto_da_alloc), at every replace.
 void PosixFiles::replaceInPlace(std::string_view name, std::string_view content) {
   const std::string path = pathOf(name);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) {
-    // A working file is the program's own: one left read-only is made anew.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == ELOOP)) {
+    // A working file is the program's own: one left read-only, or a link put in its place, is
+    // made anew.
     if (::unlink(path.c_str()) != 0) {
       errno = EACCES;
       fail(name, "cannot create");
@@ -384,7 +409,7 @@ void PosixFiles::replaceInPlace(std::string_view name, std::string_view content)
   if (fd < 0 && errno == ENOENT) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   }
   if (fd < 0) fail(name, "cannot create");
   try {
@@ -400,7 +425,8 @@ void PosixFiles::append(std::string_view name, std::string_view content) {
   // Appended to, a file moved aside would change in its folder as well: it gets a file of its own.
   if (sharedAside(name)) replaceKept(name, read(name));
   forget(name);
-  const int fd = ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0 && errno == EACCES && exists(name)) {
     // A read-only file the program keeps adding to, as a user may leave verzam.txt: written
     // whole, as any kept file, and read-only still.
@@ -514,13 +540,15 @@ std::unique_ptr<FileWriter> PosixFiles::openWriter(std::string_view name) {
   std::optional<mode_t> mode;
   struct stat info {};
   // The name of a file moved aside gets the usual bits; the moved file keeps its own.
-  if (!sharedAside(name) && ::stat(pathOf(name).c_str(), &info) == 0)
+  if (!sharedAside(name) && ::lstat(pathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
     mode = info.st_mode & kPermissionBits;
   std::erase(shownAside_, std::string(name));  // the commit renames over the old name
   std::string temporary = pathOf(temporaryName(name));
   if (spare_ == temporary) spare_.clear();  // written over now, and renamed away at the commit
   showToSignals(kWriterTemporary, temporary);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // One left by a killed run could be anything, a link among them: made anew.
+  ::unlink(temporary.c_str());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int saved = errno;
     hideFromSignals(kWriterTemporary);
@@ -589,6 +617,24 @@ void PosixFiles::checkReplaceable(std::string_view name) {
     refuse("it belongs to another user, and this directory lets only a file's owner replace it");
 }
 
+void PosixFiles::checkNotALink(std::string_view name) {
+  const std::string path = pathOf(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+  const std::string shown = length > 0 ? std::string(target, static_cast<std::size_t>(length))
+                                       : std::string("somewhere else");
+  throw FatalError::sentence(
+      std::string(name),
+      "is a link to " + shown + "; a run rewrites this file, so put a copy here");
+}
+
+std::size_t PosixFiles::longestName() const {
+  const long most = ::pathconf(directory_.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : std::size_t{NAME_MAX};
+}
+
 void PosixFiles::checkFolder(std::string_view folder) {
   const std::string path = pathOf(folder);
   struct stat info {};
@@ -637,10 +683,13 @@ std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::str
     if (errno == ENOENT) return std::nullopt;
     fail(name, "cannot look at the file");
   }
-  if (!S_ISREG(info.st_mode) || info.st_size == 0) return std::nullopt;  // nothing in it to lose
+  const bool link = S_ISLNK(info.st_mode);
+  if (!link && (!S_ISREG(info.st_mode) || info.st_size == 0))
+    return std::nullopt;  // nothing to lose
   const std::string folderPath = pathOf(folder);
   if (::mkdir(folderPath.c_str(), 0777) != 0 && errno != EEXIST)
     fail(folder, "cannot create the folder");
+  if (link) return moveLinkAside(name, folder, info);
   std::string content;
   bool linking = true;
   for (int counter = 1;; ++counter) {
@@ -672,12 +721,42 @@ std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::str
     } else {
       shownAside_.emplace_back(name);
     }
-    moved_.folder = folder;
-    ++moved_.count;
-    if (moved_.first.size() < MovedAside::kNamed)
-      moved_.first.push_back({std::string(name), aside});
+    recordMove(name, folder, aside);
     return std::string(folder) + '/' + aside;
   }
+}
+
+// A link goes as the link it is, its target untouched: made again in the folder, pointing where
+// it pointed (a relative target one folder further up), then taken from its old name, which is
+// then free for the replace that follows to make a file of the program's own there. A kill in
+// between leaves the link under both names.
+std::string PosixFiles::moveLinkAside(std::string_view name, std::string_view folder,
+                                      const struct stat& info) {
+  const std::string path = pathOf(name);
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+  if (length < 0) fail(name, "cannot read the link");
+  std::string pointsTo(target, static_cast<std::size_t>(length));
+  if (!pointsTo.starts_with('/')) pointsTo = "../" + pointsTo;
+  forget(name);
+  for (int counter = 1;; ++counter) {
+    const std::string aside = asideName(name, info.st_mtim.tv_sec, counter);
+    const std::string asidePath = pathOf(folder) + '/' + aside;
+    if (::symlink(pointsTo.c_str(), asidePath.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      fail(name, "cannot move it into " + std::string(folder) + "/");
+    }
+    if (::unlink(path.c_str()) != 0) fail(name, "cannot move it into " + std::string(folder) + "/");
+    recordMove(name, folder, aside);
+    return std::string(folder) + '/' + aside;
+  }
+}
+
+void PosixFiles::recordMove(std::string_view name, std::string_view folder,
+                            const std::string& aside) {
+  moved_.folder = folder;
+  ++moved_.count;
+  if (moved_.first.size() < MovedAside::kNamed) moved_.first.push_back({std::string(name), aside});
 }
 
 void removeTemporaryOnSignal() {

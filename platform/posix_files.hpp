@@ -42,7 +42,9 @@ class PosixFiles : public Files {
   bool removeAnyIgnoringCase(std::string_view name);
 
   void checkReplaceable(std::string_view name) override;
+  void checkNotALink(std::string_view name) override;
   void checkFolder(std::string_view folder) override;
+  std::size_t longestName() const override;
   std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
   MovedAside movedAside() const override { return moved_; }
 
@@ -66,13 +68,22 @@ class PosixFiles : public Files {
   };
 
  private:
+  // Which file a name shows: a name may come to show another file at any moment.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
   // What a kept replace needs to know of the file it takes the place of.
   struct Target {
     bool exists = false;
     bool holdsContent = false;  // exactly the content to be written
     mode_t mode = 0;            // its permission bits
-    // Out of its place, a file this process may write over, and that no other name shows.
+    // Out of its place, a file this process may write over: a regular file that this process
+    // put there itself and that no other name shows.
     bool spareable = false;
+    Identity identity;
   };
 
   std::string pathOf(std::string_view name) const;
@@ -83,9 +94,15 @@ class PosixFiles : public Files {
   void moveOver(const std::string& temporary, const std::string& target, std::string_view name,
                 bool exchange);
   Target inspect(std::string_view name, std::string_view content);
-  Target describe(const struct stat& info) const;
+  // `info` from lstat: a link is described as the link it is, never as its target.
+  Target describe(std::string_view name, const struct stat& info) const;
+  // Remembers the file that a replace has just put in place under the name.
+  void placed(std::string_view name, const std::string& path);
   // Drops the spare, and with it what the exit signals would remove.
   void dropSpare();
+  std::string moveLinkAside(std::string_view name, std::string_view folder,
+                            const struct stat& info);
+  void recordMove(std::string_view name, std::string_view folder, const std::string& aside);
   // True when the file's content is shown under another name too, in a folder of moved files.
   bool sharedAside(std::string_view name) const;
 
@@ -105,10 +122,15 @@ class PosixFiles : public Files {
   std::string directory_;
   std::string spare_;          // path of the spare temporary file, if there is one
   mode_t spareMode_ = 0;       // its permission bits
+  Identity spareIdentity_;     // the file it must still be when it is written over
   mode_t createdMode_ = 0666;  // the bits a file made here gets, learnt at the first one made
   uid_t self_ = ::geteuid();   // asked once: every replace compares a file's owner with it
   std::string compared_;       // read buffer of inspect()
   std::vector<KnownFile> known_;
+  // The files that the last few kept replaces put in place, by name: only such a file may become
+  // the spare. The settings and tallies are replaced again and again; a per-puzzle file once.
+  static constexpr std::size_t kPlacedKept = 8;
+  std::vector<std::pair<std::string, Identity>> placed_;
   // Files moved aside whose old name still shows them, until it is replaced.
   std::vector<std::string> shownAside_;
   MovedAside moved_;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/directory_lock.hpp"
 #include "platform/fd_write.hpp"
 #include "platform/posix_files.hpp"
 
@@ -122,6 +123,7 @@ void takeTerminalAgain() {
 extern "C" void onExitSignal(int signal) {
   putTerminalBack();
   removeTemporaryOnSignal();
+  removeLockOnSignal();
   ::_exit(128 + signal);
 }
 

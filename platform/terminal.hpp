@@ -147,8 +147,8 @@ class RawTerminalMode {
 };
 
 // SIGINT, SIGTERM and SIGHUP restore the terminal (input settings, cursor shown below the text
-// on `outputFd`, -1 for none), remove the spare temporary file of the kept replaces and exit
-// with 128 + the signal number. SIGTSTP restores it and
+// on `outputFd`, -1 for none), remove the spare temporary file of the kept replaces and the
+// directory's lock file, and exit with 128 + the signal number. SIGTSTP restores it and
 // stops; SIGCONT sets raw input and the hidden cursor again when in the foreground. SIGWINCH and
 // SIGCONT make terminal renderers redraw everything at their next frame.
 void installTerminalSignalHandlers(int outputFd);

@@ -57,7 +57,9 @@ class WriteBehindFiles : public Files {
   // what it keeps for the next write.
   void flush() override;
   void checkReplaceable(std::string_view name) override { disk_.checkReplaceable(name); }
+  void checkNotALink(std::string_view name) override { disk_.checkNotALink(name); }
   void checkFolder(std::string_view folder) override { disk_.checkFolder(folder); }
+  std::size_t longestName() const override { return disk_.longestName(); }
   // A held file reaches the disk first, so what moves is what the program last wrote.
   std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
   MovedAside movedAside() const override { return disk_.movedAside(); }

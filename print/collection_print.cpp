@@ -60,6 +60,8 @@ Phase printCollection(Platform& platform) {
 PrintSummary reprintCollection(Files& files) {
   // Opened first: without a collection nothing is written, and nothing moves.
   StreamFieldReader collection = openStreamFieldReader(files, kCollectionFile);
+  files.checkNotALink(kPrintFile);
+  files.checkNotALink(kPrintSheetFile);
   keepEarlierFile(files, kPrintFile);
   return printFrom(files, collection, nullptr);
 }

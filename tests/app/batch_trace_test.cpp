@@ -123,13 +123,16 @@ struct TracedRun {
   }
 };
 
+// SUDOKU_TRACE_DIR names a folder to write every trace to, mismatch or not: to compare two builds.
 void expectDigest(const TracedRun& run, std::uint64_t expected, const std::string& scenario) {
   const std::uint64_t digest = run.trace.digest();
-  if (digest == expected) return;
-  const char* directory = std::getenv("TMPDIR");
+  const char* always = std::getenv("SUDOKU_TRACE_DIR");
+  if (digest == expected && always == nullptr) return;
+  const char* directory = always != nullptr ? always : std::getenv("TMPDIR");
   const std::string path =
       std::string(directory != nullptr ? directory : "/tmp") + "/sudoku-trace-" + scenario + ".txt";
   std::ofstream(path, std::ios::binary) << run.trace.text;
+  if (digest == expected) return;
   ADD_FAILURE() << scenario << ": digest " << std::hex << digest << ", expected " << expected
                 << "; the trace is in " << path;
 }
@@ -144,7 +147,7 @@ TEST(BatchTrace, BatchWithPuzzleFilesAndPrint) {
   control.printMode = " 1000 ";
   run.files.files.replace("control.txt", control.text(), Durability::Kept);
   run.run();
-  expectDigest(run, 0x59db1111b1edfa10ull, "batch");
+  expectDigest(run, 0xfd81f47465c9734cull, "batch");
 }
 
 TEST(BatchTrace, SinglePuzzleWithPromptAndPrint) {

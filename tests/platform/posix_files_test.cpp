@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,7 +296,9 @@ TEST(PosixFiles, AKeptReplaceKeepsTheBitsAndNeverWritesOverAFileItCannotOwn) {
   EXPECT_FALSE(hasSpare(dir));
   files.replace("count.txt", "new tally\r\n", Durability::Kept);
   EXPECT_EQ(modeOf(dir, "count.txt"), 0640U);
-  EXPECT_TRUE(hasSpare(dir));  // the old count.txt, fit to be written over
+  EXPECT_FALSE(hasSpare(dir));  // the user's count.txt: not this process's to write over
+  files.replace("count.txt", "new tally again\r\n", Durability::Kept);
+  EXPECT_TRUE(hasSpare(dir));  // the count.txt this process made, fit to be written over
   files.replace("verzam.txt", "collection\r\n", Durability::Kept);
   files.replace("sud24qz1.txt", "puzzle\r\n", Durability::Kept);
   files.replace("control.txt", "newer settings\r\n", Durability::Kept);
@@ -399,6 +402,60 @@ struct stat statusOf(const testing::TempDir& dir, const std::string& name) {
 void setChangeTime(const testing::TempDir& dir, const std::string& name, time_t when) {
   const timespec times[2] = {{when, 0}, {when, 0}};
   ::utimensat(AT_FDCWD, dir.pathOf(name).c_str(), times, 0);
+}
+
+// A link under a name the program writes is never written through and never becomes the spare:
+// a replace puts a file of its own in the link's place, an append refuses, and a move aside
+// takes the link along as a link that points where it pointed.
+TEST(PosixFiles, ALinkIsNeverWrittenThroughAndMovesAsideAsALink) {
+  testing::TempDir store;
+  testing::TempDir dir;
+  auto linkTo = [&](const std::string& name, const std::string& target) {
+    ASSERT_EQ(::symlink(target.c_str(), dir.pathOf(name).c_str()), 0);
+  };
+  auto isLink = [&](const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  };
+  store.write("theirs.txt", "theirs\r\n");
+  PosixFiles files(dir.path());
+  for (const Durability durability : {Durability::Kept, Durability::Working}) {
+    linkTo("count.txt", store.pathOf("theirs.txt"));
+    for (const char* content : {"1\r\n", "2\r\n", "3\r\n"})
+      files.replace("count.txt", content, durability);
+    EXPECT_EQ(store.read("theirs.txt"), "theirs\r\n");
+    EXPECT_FALSE(isLink(dir.pathOf("count.txt")));
+    EXPECT_EQ(dir.read("count.txt"), "3\r\n");
+    for (const std::string& name : dir.list()) EXPECT_FALSE(isLink(dir.pathOf(name))) << name;
+    ASSERT_EQ(::unlink(dir.pathOf("count.txt").c_str()), 0);
+  }
+  linkTo("verzam.txt", store.pathOf("theirs.txt"));
+  EXPECT_THROW(files.append("verzam.txt", "more\r\n"), FatalError);
+  EXPECT_EQ(store.read("theirs.txt"), "theirs\r\n");
+
+  linkTo("sud24qz1.txt", "../elsewhere/puzzle.txt");
+  const std::optional<std::string> aside = files.moveAside("sud24qz1.txt", "earlier");
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_FALSE(dir.exists("sud24qz1.txt"));
+  EXPECT_TRUE(isLink(dir.pathOf(*aside)));
+  char target[256] = {};
+  ASSERT_GT(::readlink(dir.pathOf(*aside).c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(std::string(target), "../../elsewhere/puzzle.txt");
+  EXPECT_EQ(files.movedAside().count, 1U);
+  files.replace("sud24qz1.txt", "puzzle\r\n", Durability::Kept);
+  EXPECT_EQ(dir.read("sud24qz1.txt"), "puzzle\r\n");
+
+  linkTo("control.txt", "../shared/settings.txt");
+  try {
+    files.checkNotALink("control.txt");
+    ADD_FAILURE() << "a link passed";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.report(),
+              "control.txt is a link to ../shared/settings.txt; a run rewrites this file, so put "
+              "a copy here");
+  }
+  EXPECT_NO_THROW(files.checkNotALink("count.txt"));
+  EXPECT_NO_THROW(files.checkNotALink("missing.txt"));
 }
 
 // A file moved aside: in the folder under the time of its last change, still shown under its

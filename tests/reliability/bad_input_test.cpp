@@ -126,6 +126,31 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
        "origine.txt: not a valid sudoku solution: its empty cells cannot all be filled by logic "
        "alone"},
   };
+  // Counts a batch cannot count through, and per-puzzle names no file system takes.
+  const std::string tooLarge =
+      " is more than a batch can count: from 16777216 on, runNumber + 1 is runNumber again, so "
+      "the batch would never end; use a smaller number\n";
+  const std::string longPrefix(240, 'p');
+  const struct {
+    const char* what;
+    int line;
+    std::string text;
+    std::string report;
+  } refusedValues[] = {
+      {"runNumber of 2^24", 5, "16777216", "line 5: runNumber 16777216" + tooLarge},
+      {"runTotal of 2^24", 3, "16777216", "line 3: runTotal 16777216" + tooLarge},
+      {"runTotal huge", 3, "1e30", "line 3: runTotal 1e+30" + tooLarge},
+      {"runNumber negative", 5, "-3",
+       "line 5: runNumber -3 is below 0: it would count up through 0, which is single-puzzle "
+       "mode; use 0 for one puzzle from origine.txt, or 1 for a batch\n"},
+      {"a file prefix too long for a file name", 1, longPrefix,
+       "line 1: the file prefix is too long: with it a per-puzzle file name, as earlier/ may keep "
+       "it, runs to 272 characters, and this file system allows 255; shorten it by 17\n"},
+  };
+  for (const auto& refused : refusedValues) {
+    cases.push_back(
+        {refused.what, withLine(refused.line, refused.text), "", "control.txt: " + refused.report});
+  }
   for (int line = 2; line <= 18; line += 2) {
     cases.push_back(
         {"comma in a note line", withLine(line, "note, more"), "",
@@ -193,6 +218,13 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
       {"no final line end", withoutFinalLineEnd(plain.text()), plain.text()},
       {"a quoted note holds a comma", withLine(18, "\"note 9, with a comma\""),
        withLine(18, "\"note 9, with a comma\"")},
+      // As some editors write it: read as if it were not there, and gone after a rewrite.
+      {"a byte-order mark first", "\xEF\xBB\xBF" + plain.text(), plain.text()},
+      // The user's own lines after the settings stay, byte for byte, with their line ends.
+      {"lines after line 18", plain.text() + "my own line\nand, another one\r\n\r\nlast",
+       plain.text() + "my own line\nand, another one\r\n\r\nlast"},
+      {"lines after line 18 with LF line ends", with([](Control& c) { c.lineEnd = "\n"; }) + "x\n",
+       plain.text() + "x\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,7 +19,8 @@ class Checker {
 
   std::vector<std::string> run() {
     Lines before;
-    if (!splitLines(expected_.controlBefore, before) || before.size() != 18) {
+    std::string restBefore;
+    if (!splitSettings(expected_.controlBefore, before, restBefore)) {
       fault("the settings to compare with", "not 18 lines");
       return faults_;
     }
@@ -29,7 +30,10 @@ class Checker {
     puzzleFiles_ = std::strtod(before[16].c_str(), nullptr) != 1001;
 
     const int collected = checkCollection();
-    checkControl(before, collected);
+    // A collection from before the start counts nothing of this run.
+    const bool unchanged =
+        expected_.collectionBefore && read("verzam.txt") == expected_.collectionBefore;
+    checkControl(before, restBefore, unchanged ? 0 : collected);
     checkCount();
     checkOrigine();
     checkEntries(collected);
@@ -163,10 +167,28 @@ class Checker {
     return static_cast<int>(lines->size() - 3) / 2;
   }
 
-  void checkControl(const Lines& before, int collected) {
-    const std::optional<Lines> lines = linesOf("control.txt");
-    if (!lines) return fault("control.txt", "missing or torn");
-    if (lines->size() != 18) return fault("control.txt", "not 18 lines");
+  // The 18 lines of the settings, each ended by CR LF, and whatever follows them.
+  static bool splitSettings(const std::string& text, Lines& lines, std::string& rest) {
+    lines.clear();
+    std::size_t start = 0;
+    while (lines.size() < 18) {
+      const std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) return false;
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    rest = text.substr(start);
+    return true;
+  }
+
+  void checkControl(const Lines& before, const std::string& restBefore, int collected) {
+    const std::optional<std::string> text = read("control.txt");
+    Lines settings;
+    std::string rest;
+    if (!text) return fault("control.txt", "missing");
+    if (!splitSettings(*text, settings, rest)) return fault("control.txt", "not 18 lines");
+    if (rest != restBefore) fault("control.txt", "the lines after line 18 changed");
+    const Lines* lines = &settings;
     for (std::size_t i = 0; i < 18; ++i) {
       if (i != 4 && (*lines)[i] != before[i])
         fault("control.txt", "line " + std::to_string(i + 1) + " changed: [" + (*lines)[i] + "]");
@@ -177,14 +199,15 @@ class Checker {
 
     const int advanced = static_cast<int>(runNumber_ - runNumberBefore_);
     const bool atTheEnd = runNumber_ == 1 && collected == batchLength();
-    // The number is advanced just before its puzzle is collected.
+    // The number is advanced just after its puzzle is collected: the collection may hold one
+    // puzzle more than runNumber counts, never one less.
     const bool onTheWay = runNumberBefore_ == 0
                               ? runNumber_ == 0
-                              : advanced == collected || advanced == collected + 1;
+                              : advanced == collected || advanced + 1 == collected;
     // A batch that ended starts again at 1 at its next start, and counts on from there.
     const int advancedFromOne = static_cast<int>(runNumber_ - 1);
     const bool anewAfterTheEnd =
-        runNumber_ >= 1 && (advancedFromOne == collected || advancedFromOne == collected + 1);
+        runNumber_ >= 1 && (advancedFromOne == collected || advancedFromOne + 1 == collected);
     const bool inRange = runNumber_ == 1 || (runNumberBefore_ == 0 && runNumber_ == 0) ||
                          (runNumber_ >= runNumberBefore_ && runNumber_ <= runTotal_ + 1) ||
                          anewAfterTheEnd;

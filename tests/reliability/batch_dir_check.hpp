@@ -3,6 +3,7 @@
 // Whether the files a user keeps in a batch directory are whole, whatever moment the program
 // was stopped at: after a kill, a signal, a failed write or a normal end.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ struct BatchDirExpectation {
   // What control.txt held before the run. Every line but runNumber must still be the same, so
   // it is best written as the program writes it (numbers as " 4 ").
   std::string controlBefore;
-  // The directory started fresh with this run: runNumber must match the puzzles collected.
+  // The directory started fresh with this run: runNumber must match the puzzles collected, or
+  // be one behind them.
   bool sameRun = false;
   // The batch ran to its end: runNumber back to 1, every puzzle collected, no working file.
   bool finished = false;
@@ -20,6 +22,9 @@ struct BatchDirExpectation {
   // Folders that hold copies of files that held puzzles or the user's grid before a start: each
   // must still be in the directory, in its place or in earlier/, byte for byte.
   std::vector<std::string> keptFrom = {};
+  // verzam.txt as it was before the start, when it was there: while it is still so, the start
+  // has collected nothing, and runNumber must be as it was.
+  std::optional<std::string> collectionBefore = {};
 };
 
 // One line per fault found, naming the file; empty when all is whole.

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -166,7 +168,9 @@ TEST(KeptFiles, ASourceGridWithAnyLineEndsBecomesThePuzzleAndIsKept) {
   std::erase(lfOnly, '\r');
   std::string mixed = testing::kSolutionGrid;
   for (const std::size_t row : {7, 4, 1}) mixed.erase(row * 11 + 9, 1);
-  for (const std::string& origine : {testing::kSolutionGrid, lfOnly, mixed}) {
+  // Some editors put a byte-order mark first: read as if it were not there.
+  const std::string marked = "\xEF\xBB\xBF" + testing::kSolutionGrid;
+  for (const std::string& origine : {testing::kSolutionGrid, lfOnly, mixed, marked}) {
     for (const char* lineEnd : {"\r\n", "\n"}) {
       SCOPED_TRACE(origine + (lineEnd[0] == '\n' ? "control.txt LF" : "control.txt CR LF"));
       TempDir dir;
@@ -199,6 +203,7 @@ RunOptions asUnprivilegedUser(const TempDir& dir) {
   options.inChild = [] {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
   };
+  options.executable = testing::executableForEveryone();
   return options;
 }
 
@@ -322,6 +327,155 @@ TEST(KeptFiles, AFileThatCannotBeReplacedIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(allFiles(dir), before);
     EXPECT_EQ(dir.list(), names);
   }
+}
+
+// A grid of the user's in a batch directory: phase A writes origine.txt over, so the grid goes
+// to earlier/ first, in a batch as in single-puzzle mode.
+TEST(KeptFiles, AnOrigineTxtFromBeforeABatchIsKept) {
+  TempDir dir;
+  dir.write("control.txt", batchOf(2).text());
+  dir.write("origine.txt", testing::kSolutionGrid);
+  const Outcome run = testing::runExecutable(dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  expectKeptReport(run.err, 1);
+  const Files after = allFiles(dir);
+  ASSERT_EQ(keptCount(after), 1U);
+  const auto kept = after.lower_bound("earlier/");
+  EXPECT_TRUE(kept->first.starts_with("earlier/origine.2")) << kept->first;
+  EXPECT_EQ(kept->second, testing::kSolutionGrid);
+  EXPECT_EQ(testing::finishedBatchFaults(dir.path(), batchOf(2).text()), "");
+}
+
+// What a directory holds, links as links: a link shows as "-> target", never as its target.
+std::map<std::string, std::string> entriesOf(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  if (!fs::exists(folder)) return entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    // Not fs::relative, which would follow the link.
+    const std::string path = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) {
+      entries[path] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      entries[path] = std::string(std::istreambuf_iterator<char>(in), {});
+    } else {
+      entries[path] = "folder";
+    }
+  }
+  return entries;
+}
+
+// A collection of `puzzles` puzzles of the user's, as verzam.txt holds one.
+std::string collectionOf(int puzzles) {
+  std::string collection = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+  std::string solution;
+  for (const std::string& row : testing::kSolutionRows) solution += row;
+  for (int p = 0; p < puzzles; ++p) {
+    std::string puzzle = solution;
+    for (std::size_t k = static_cast<std::size_t>(p % 9); k < 81; k += 2) puzzle[k] = '0';
+    int givens = 0;
+    for (const char cell : puzzle) givens += cell != '0';
+    collection += puzzle + "   " + std::to_string(givens) + "s\r\n" + solution + "\r\n";
+  }
+  return collection;
+}
+
+// A link in place of a file the run reads or rewrites: the start refuses, naming the link and
+// where it points, and nothing changes, here or where the link points.
+TEST(KeptFiles, ALinkInPlaceOfAFileTheRunRewritesIsRefusedAndWhereItPointsIsKept) {
+  struct Case {
+    const char* name;    // the link, in book/
+    const char* target;  // where it points, from book/
+    const char* made;    // what stands there: "file", "folder" or "nothing"
+    bool singlePuzzle = false;
+  };
+  const Case cases[] = {
+      {"control.txt", "../store/settings.txt", "file"},
+      {"verzam.txt", "../store/mine.txt", "file"},
+      {"count.txt", "../store/missing.txt", "nothing"},
+      {"origine.txt", "../store/grid.txt", "file", true},
+      {"origine.txt", "../store/grid.txt", "file"},
+      {"qsolv.txt", "../store/qsolv.txt", "file"},
+      {"zamprint.txt", "../store/print.txt", "file"},
+      {"zamprint.pdf", "../store/sheets", "folder"},
+      {"final.txt", "../store/final.txt", "file", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.singlePuzzle ? " in single-puzzle mode" : ""));
+    TempDir dir;
+    const std::string book = dir.pathOf("book");
+    const std::string store = dir.pathOf("store");
+    fs::create_directories(book);
+    fs::create_directories(store);
+    Control control = batchOf(2);
+    if (c.singlePuzzle) control.runNumber = " 0 ";
+    auto write = [](const std::string& path, const std::string& content) {
+      std::ofstream(path, std::ios::binary) << content;
+    };
+    write(book + "/control.txt", control.text());
+    if (c.singlePuzzle) write(book + "/origine.txt", testing::kSolutionGrid);
+    write(book + "/verzam.txt", collectionOf(3));
+    const std::string target = book + "/" + c.target;
+    if (std::string_view(c.made) == "file") {
+      const bool settings = std::string_view(c.name) == "control.txt";
+      const bool grid = std::string_view(c.name) == "origine.txt";
+      write(target, settings ? control.text() : grid ? testing::kSolutionGrid : collectionOf(100));
+    } else if (std::string_view(c.made) == "folder") {
+      fs::create_directories(target);
+      write(target + "/inside.txt", "mine\r\n");
+    }
+    fs::remove(book + "/" + c.name);
+    fs::create_symlink(c.target, book + "/" + c.name);
+    const auto bookBefore = entriesOf(book);
+    const auto storeBefore = entriesOf(store);
+
+    const Outcome run = testing::runExecutable(book);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("sudoku-batch: ") + c.name + " is a link to " + c.target +
+                           "; a run rewrites this file, so put a copy here\n");
+    EXPECT_EQ(entriesOf(book), bookBefore);
+    EXPECT_EQ(entriesOf(store), storeBefore);
+  }
+}
+
+// A link under a name the batch gives a per-puzzle file: it goes into earlier/ as the link it
+// is, a file of the run's own takes the name, and what the link points at is left alone.
+TEST(KeptFiles, ALinkUnderAPerPuzzleNameGoesToEarlierAsALink) {
+  TempDir dir;
+  const std::string book = dir.pathOf("book");
+  const std::string store = dir.pathOf("store");
+  fs::create_directories(book);
+  fs::create_directories(store);
+  std::ofstream(book + "/control.txt", std::ios::binary) << batchOf(3).text();
+  // Every name the first puzzles of a batch can take.
+  std::map<std::string, std::string> links;
+  for (int givens = 17; givens <= 30; ++givens) {
+    for (int count = 1; count <= 3; ++count) {
+      const std::string name = "sud" + std::to_string(givens) + "qz" + std::to_string(count);
+      std::ofstream(store + "/" + name + ".txt", std::ios::binary) << "mine: " << name << "\r\n";
+      links[name + ".txt"] = "../store/" + name + ".txt";
+      fs::create_symlink(links[name + ".txt"], book + "/" + name + ".txt");
+    }
+  }
+  const auto storeBefore = entriesOf(store);
+
+  const Outcome run = testing::runExecutable(book);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(entriesOf(store), storeBefore);
+  const auto after = entriesOf(book);
+  int replaced = 0;
+  for (const auto& [name, target] : links) {
+    const std::string shown = after.at(name);
+    if (shown == "-> " + target) continue;  // a name this batch did not take
+    ++replaced;
+    EXPECT_TRUE(shown.starts_with("                               Hello\r\n")) << name;
+    bool aside = false;
+    const std::string stem = "earlier/" + name.substr(0, name.rfind('.')) + ".";
+    for (auto at = after.lower_bound(stem); at != after.end() && at->first.starts_with(stem); ++at)
+      aside = aside || at->second == "-> ../" + target;  // a folder further down
+    EXPECT_TRUE(aside) << name << " is not in earlier/ as a link";
+  }
+  EXPECT_EQ(replaced, 3);
 }
 
 }  // namespace

@@ -64,9 +64,19 @@ snapshot() {
   kept+=(--kept "$folder")
 }
 
-# Starts the program in $dir and kills it after a random delay within one batch length.
+# Starts the program in $dir and kills it after a random delay within one batch length. What
+# control.txt and verzam.txt held before the start is kept for the check after the kill: the
+# collection must hold every puzzle that runNumber counts since then.
 start_and_kill() {
   snapshot
+  starts=$((starts + 1))
+  before=$work/control-$i-$starts
+  cp "$dir/control.txt" "$before"
+  collection_before=()
+  if [ -f "$dir/verzam.txt" ]; then
+    cp "$dir/verzam.txt" "$work/collection-$i-$starts"
+    collection_before=(--collection-before "$work/collection-$i-$starts")
+  fi
   (cd "$dir" && exec "$exe" </dev/null >/dev/null 2>&1) &
   local pid=$! delay=$(((RANDOM * 32768 + RANDOM) % length))
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
@@ -94,7 +104,6 @@ done
 
 for ((i = 1; kills < wanted && i <= 10 * wanted; i++)); do
   dir=$work/batch-$i
-  before=$work/before-$i
   kept=()
   mkdir "$dir"
   # An earlier run's files: its collection, puzzle files and print, and its control.txt at 1.
@@ -115,18 +124,21 @@ for ((i = 1; kills < wanted && i <= 10 * wanted; i++)); do
   file_mode=0
   ((i % 4 == 2)) && file_mode=1001
   control "$run_number" "$print_mode" "$file_mode" >"$dir/control.txt"
-  cp "$dir/control.txt" "$before"
+  starts=0
 
+  # After every kill, runNumber counts no puzzle that the collection lacks.
   start_and_kill
   if ((earlier)); then
     # Killed before it replaced them, the start leaves the earlier run's files as they were.
-    check "$i" "after a kill at $last_delay ms, over an earlier run's files"
+    check "$i" "after a kill at $last_delay ms, over an earlier run's files" --same-run \
+      "${collection_before[@]}"
   else
-    check "$i" "after a kill at $last_delay ms" --same-run
+    check "$i" "after a kill at $last_delay ms" --same-run "${collection_before[@]}"
   fi
   if ((i % 3 == 0)); then
     start_and_kill
-    check "$i" "after a second kill at $last_delay ms, part-way through the next start"
+    check "$i" "after a second kill at $last_delay ms, part-way through the next start" \
+      --same-run "${collection_before[@]}"
   fi
 
   # The last start resumes the batch from where it stands and runs it to its end.

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -163,6 +164,39 @@ TEST(OneRun, AStartRightAfterAKillOutrightRuns) {
       << next.err;
   EXPECT_EQ(testing::finishedBatchFaults(dir.path(), control.text()), "");
   EXPECT_FALSE(dir.exists(kLockFile));
+}
+
+// Ctrl-C, SIGTERM and SIGHUP end a run, a batch or a print, at once: the lock file goes with
+// it, as at a normal end, and the next start runs.
+TEST(OneRun, TheLockFileGoesWithEachExitSignal) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool print : {false, true}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (print ? ", print" : ", batch"));
+      TempDir dir;
+      dir.write("control.txt", waitingBatch().text());
+      if (print) {
+        // A collection long enough to be caught printing it: the same puzzle again and again.
+        std::string solution;
+        for (const std::string& row : testing::kSolutionRows) solution += row;
+        std::string puzzle = solution;
+        for (std::size_t k = 0; k < 81; k += 2) puzzle[k] = '0';
+        std::string collection = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+        for (int n = 0; n < 5000; ++n) collection += puzzle + "   40s\r\n" + solution + "\r\n";
+        dir.write("verzam.txt", collection);
+      }
+      RunOptions options = heldOpen();
+      if (print) options.arguments = {"print"};
+      ChildProgram program(dir.path(), options);
+      // The batch holds the directory at its prompt, the print while it draws.
+      ASSERT_TRUE(holdsLock(dir, program.pid()));
+      ASSERT_EQ(::kill(program.pid(), signal), 0);
+      const Outcome run = program.finish();
+      if (print && run.status == 0) continue;  // the print was done before the signal came
+      EXPECT_EQ(run.status, 128 + signal);
+      EXPECT_FALSE(dir.exists(kLockFile));
+      EXPECT_EQ(testing::runExecutable(dir.path()).status, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -71,6 +73,8 @@ struct RunOptions {
   bool errorsOnTerminal = false;
   // The command line after the program's name.
   std::vector<std::string> arguments;
+  // The program to start, when not the one of this build (a copy that another user can reach).
+  std::string executable;
 };
 
 struct Outcome {
@@ -248,7 +252,8 @@ class ChildProgram {
     std::vector<char*> argv{const_cast<char*>("sudoku-batch")};
     for (std::string& argument : options_.arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    ::execv(SUDOKU_BATCH_EXE, argv.data());
+    ::execv(options_.executable.empty() ? SUDOKU_BATCH_EXE : options_.executable.c_str(),
+            argv.data());
     ::_exit(127);
   }
 
@@ -262,6 +267,21 @@ class ChildProgram {
   int err_ = -1;
   Outcome outcome_;
 };
+
+// A copy of the program that every user can run, wherever this build lies: a checkout under
+// a home folder of mode 700 keeps other users out of the build's own. Made once per test program.
+inline const std::string& executableForEveryone() {
+  static const struct Copy {
+    TempDir dir;
+    std::string path = dir.pathOf("sudoku-batch");
+    Copy() {
+      std::filesystem::copy_file(SUDOKU_BATCH_EXE, path);
+      ::chmod(dir.path().c_str(), 0755);
+      ::chmod(path.c_str(), 0755);
+    }
+  } copy;
+  return copy.path;
+}
 
 // Runs the program in `directory` to its end.
 inline Outcome runExecutable(const std::string& directory, RunOptions options = {}) {
