@@ -7,8 +7,10 @@
 #include "formats/control_file.hpp"
 #include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
+#include "formats/held_text.hpp"
 #include "formats/puzzle_file.hpp"
 #include "optimize/optimization.hpp"
+#include "phase/batch_state.hpp"
 #include "phase/phase.hpp"
 #include "platform/fatal_error.hpp"
 #include "print/collection_print.hpp"
@@ -111,9 +113,10 @@ void checkReplaceable(Files& files, const ControlSettings& settings) {
 
 }  // namespace
 
-void startUp(Platform& platform) {
+BatchState startUp(Platform& platform) {
+  BatchState state;
   // Settings are read and checked first, so a start that cannot run changes no file.
-  ControlSettings settings = readControlSettings(platform.files);
+  ControlSettings settings = readControlSettings(platform.files, state.control);
   checkFilePrefix(settings);
   if (settings.filePrefix == "j") {
     settings.runTotal = 4;
@@ -123,7 +126,7 @@ void startUp(Platform& platform) {
   checkNameLength(platform.files, settings);
   checkReachable(settings);
   checkReplaceable(platform.files, settings);
-  if (settings.runNumber == 0) checkSourceGrid(platform.files);
+  if (settings.runNumber == 0) state.solution = readSourceGrid(platform.files);
 
   // The grid that was there before this run, which phase A writes over, and the puzzles of the
   // run before.
@@ -131,10 +134,10 @@ void startUp(Platform& platform) {
   if (collectionHoldsPuzzle(platform.files)) keepEarlierFile(platform.files, kCollectionFile);
 
   platform.files.replace(kCollectionFile, collectionHeader(), Durability::Kept);
-  std::string zeros;  // a fresh count.txt: every tally 0, written as a bare "0"
-  for (std::size_t line = 0; line < kTallyCount; ++line) zeros += "0\r\n";
-  platform.files.replace(kCountFile, zeros, Durability::Kept);
-  writeControlSettings(platform.files, settings);
+  replaceHeld(platform.files, kCountFile, state.countFile, freshTallyText());
+  state.tallies = readTallies(state.countFile.text);
+  writeControlSettings(platform.files, state.control, settings);
+  return state;
 }
 
 std::string earlierFilesReport(Files& files) {
@@ -156,25 +159,32 @@ std::string earlierFilesReport(Files& files) {
 }
 
 int runProgram(Platform& platform) {
-  startUp(platform);
+  BatchState state = startUp(platform);
   Phase phase = Phase::CycleStart;
-  while (phase != Phase::Stop) {
-    switch (phase) {
-      case Phase::CycleStart:
-        phase = runCycleStart(platform);
-        break;
-      case Phase::Reduction:
-        phase = runReduction(platform);
-        break;
-      case Phase::Optimization:
-        phase = runOptimization(platform);
-        break;
-      case Phase::Print:
-        phase = printCollection(platform);
-        break;
-      case Phase::Stop:
-        break;
+  try {
+    while (phase != Phase::Stop) {
+      switch (phase) {
+        case Phase::CycleStart:
+          phase = runCycleStart(platform, state);
+          break;
+        case Phase::Reduction:
+          phase = runReduction(platform, state);
+          break;
+        case Phase::Optimization:
+          phase = runOptimization(platform, state);
+          break;
+        case Phase::Print:
+          printCollection(platform);
+          phase = Phase::Stop;
+          break;
+        case Phase::Stop:
+          break;
+      }
     }
+  } catch (...) {
+    // A failure leaves the working files as the run last held them, as a wait or a stop does.
+    state.working.writeOutQuietly(platform.files);
+    throw;
   }
   platform.console.flush();
   return 0;

@@ -84,7 +84,8 @@ run_qqwing() {
   echo "$start $end" | awk '{printf "%.4f\n", $2 - $1}'
 }
 
-# The work of one batch, counted: "accepted cycles solves".
+# The work of one batch, counted: "accepted cycles solved", where solved counts the steps of
+# phase B that the solver solved and every attempt of phase C.
 run_stats() {
   local dir counts
   dir=$(batch_dir "$1")
@@ -120,7 +121,7 @@ echo "batch of $total puzzles without its print (maxGivens 25, targetGivens 34),
 echo "  seconds                      $ours_s   (runs: ${ours[*]})"
 awk -v n="$total" -v s="$ours_s" 'BEGIN {printf "  accepted puzzles per second  %.1f\n", n / s}'
 printf '  cycles per accepted puzzle   %.2f\n' "$(printf '%s\n' "${cycles[@]}" | median)"
-printf '  solves per accepted puzzle   %.1f\n' "$(printf '%s\n' "${solves[@]}" | median)"
+printf '  solved steps and attempts    %.1f a puzzle\n' "$(printf '%s\n' "${solves[@]}" | median)"
 awk -v k="$rss_k" 'BEGIN {printf "  peak RSS                     %.2f MiB\n", k / 1024}'
 
 if [ "$have_qqwing" = 1 ]; then

@@ -1,5 +1,5 @@
 // Runs one batch in the current directory like sudoku-batch, unattended, and reports on
-// standard error how much work it took: cycles, solves and accepted puzzles.
+// standard error how much work it took: cycles, solved steps and attempts, accepted puzzles.
 
 #include <cstdio>
 #include <optional>
@@ -13,30 +13,17 @@
 
 namespace {
 
-// Counts the writes that mark a cycle, a solve and an acceptance.
-class CountingFiles : public sudoku::Files {
+// Counts the appends that mark an acceptance.
+class CountingFiles : public sudoku::PosixFiles {
  public:
-  std::string read(std::string_view name) override { return files_.read(name); }
-  void replace(std::string_view name, std::string_view content,
-               sudoku::Durability durability) override {
-    // A working file rewritten with its trailer is the puzzle of one solve.
-    if ((name == "qsolv.txt" || name == "best.txt") && content.find(name) != std::string_view::npos)
-      ++solves;
-    files_.replace(name, content, durability);
-  }
   void append(std::string_view name, std::string_view content) override {
     if (name == "verzam.txt") ++accepted;
-    files_.append(name, content);
+    PosixFiles::append(name, content);
   }
-  void removeIgnoringCase(std::string_view name) override { files_.removeIgnoringCase(name); }
-
-  long solves = 0;
   long accepted = 0;
-
- private:
-  sudoku::PosixFiles files_;
 };
 
+// Counts the screen lines that mark a cycle.
 class CountingConsole : public sudoku::ScreenConsole {
  public:
   void write(std::string_view text) override {
@@ -46,10 +33,16 @@ class CountingConsole : public sudoku::ScreenConsole {
   long cycles = 0;
 };
 
+// Counts the polls: one after every step that phase B solved, and after every attempt of phase
+// C, kept or undone.
 class NoKeys : public sudoku::Keyboard {
  public:
-  std::optional<char> poll() override { return std::nullopt; }
+  std::optional<char> poll() override {
+    ++polls;
+    return std::nullopt;
+  }
   std::optional<char> waitForKey() override { return std::nullopt; }
+  long polls = 0;
 };
 
 }  // namespace
@@ -64,10 +57,10 @@ int main() {
   try {
     sudoku::runProgram(platform);
   } catch (const sudoku::FatalError& error) {
-    std::fprintf(stderr, "sudoku-batch: %s: %s\n", error.file().c_str(), error.message().c_str());
+    std::fprintf(stderr, "sudoku-batch: %s\n", error.report().c_str());
     return 1;
   }
-  std::fprintf(stderr, "accepted %ld cycles %ld solves %ld\n", files.accepted, console.cycles,
-               files.solves);
+  std::fprintf(stderr, "accepted %ld cycles %ld solved %ld\n", files.accepted, console.cycles,
+               keyboard.polls);
   return 0;
 }

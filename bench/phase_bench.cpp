@@ -39,7 +39,7 @@ std::string controlText() {
 struct MemoryBatch {
   MemoryBatch() {
     files.replace("control.txt", controlText(), Durability::Kept);
-    startUp(platform);
+    state = startUp(platform);
   }
   testing::MemoryFiles files;
   ScreenConsole console;
@@ -47,6 +47,7 @@ struct MemoryBatch {
   testing::ScriptedClock clock{{}, 36000.0, 0.0001};
   testing::ScriptedRandom random{{}, 20240601};
   Platform platform{console, keyboard, clock, random, files};
+  BatchState state;
 };
 
 bool isSolution(const Grid& grid) {
@@ -79,10 +80,9 @@ int givens(const Grid& grid) {
   return count;
 }
 
-// One step of a trial: qsolv.txt holds a mid-trial puzzle again before each.
+// One step of a trial: the trial holds a mid-trial puzzle again before each.
 void BM_ReductionStep(benchmark::State& state) {
   MemoryBatch batch;
-  const std::string puzzleFile = gridFileText(puzzles().typicalStep);
   auto solver = std::make_unique<Solver>();
   ReductionState phase;
   phase.runTotal = 1000000;
@@ -91,10 +91,11 @@ void BM_ReductionStep(benchmark::State& state) {
   auto showProgress = [&] { showReductionProgress(batch.console, phase); };
   std::int64_t solved = 0;
   for (auto _ : state) {
-    batch.files.replace(kTrialFile, puzzleFile, Durability::Working);
+    phase.trial = puzzles().typicalStep;
     resetPassCount(*solver);
-    if (reductionStep(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
-      afterSolved(batch.platform, *solver, phase);
+    if (reductionStep(batch.platform, *solver, phase, batch.state, showProgress) ==
+        SolveOutcome::Solved) {
+      afterSolved(batch.platform, *solver, phase, batch.state);
       ++solved;
       if (gridOf(*solver) != puzzles().solution) {
         state.SkipWithError("a solved step did not give the solution");
@@ -111,29 +112,28 @@ BENCHMARK(BM_ReductionStep)->MinWarmUpTime(0.2);
 // One attempt of the sweep, at the first given of a puzzle with few givens left.
 void BM_OptimizationAttempt(benchmark::State& state) {
   MemoryBatch batch;
-  const std::string puzzleFile = gridFileText(puzzles().fewGivens);
   auto solver = std::make_unique<Solver>();
   OptimizationState phase;
   auto showProgress = [&] { showOptimizationProgress(batch.console, phase); };
   std::int64_t kept = 0;
   for (auto _ : state) {
-    batch.files.replace(kBestFile, puzzleFile, Durability::Working);
+    batch.state.best = puzzles().fewGivens;
     phase.sweepColumn = 1;
     phase.sweepRow = 1;
     resetPassCount(*solver);
-    reloadPuzzle(batch.platform, *solver, phase);
+    reloadPuzzle(batch.platform, *solver, phase, batch.state);
     if (!advanceSweep(*solver, phase)) {
       state.SkipWithError("the puzzle has no given");
       break;
     }
-    if (attemptRemoval(batch.platform, *solver, phase, showProgress) == SolveOutcome::Solved) {
-      keepRemoval(batch.platform, *solver, phase);
+    if (attemptRemoval(*solver, phase, batch.state, showProgress) == SolveOutcome::Solved) {
+      keepRemoval(batch.platform, *solver, phase, batch.state);
       ++kept;
     } else {
-      undoRemoval(batch.platform, *solver, phase);
+      undoRemoval(batch.platform, *solver, phase, batch.state);
     }
-    if (!fits(readGridFile(batch.files, kBestFile), puzzles().solution)) {
-      state.SkipWithError("best.txt no longer fits the solution");
+    if (!fits(batch.state.best, puzzles().solution)) {
+      state.SkipWithError("the puzzle no longer fits the solution");
       break;
     }
   }
@@ -161,10 +161,10 @@ bool lastCollectedIsAPuzzle(std::string_view collection) {
 
 // Phases A to C, as the phase loop runs them, until the batch goes on to the next cycle; false
 // when it goes anywhere else.
-bool runCycle(Platform& platform) {
-  Phase next = runCycleStart(platform);
-  if (next == Phase::Reduction) next = runReduction(platform);
-  if (next == Phase::Optimization) next = runOptimization(platform);
+bool runCycle(MemoryBatch& batch) {
+  Phase next = runCycleStart(batch.platform, batch.state);
+  if (next == Phase::Reduction) next = runReduction(batch.platform, batch.state);
+  if (next == Phase::Optimization) next = runOptimization(batch.platform, batch.state);
   return next == Phase::CycleStart;
 }
 
@@ -175,7 +175,7 @@ void BM_WholeCycle(benchmark::State& state) {
   std::int64_t accepted = 0;
   std::size_t collected = batch.files.read(kCollectionFile).size();
   for (auto _ : state) {
-    if (!runCycle(batch.platform)) {
+    if (!runCycle(batch)) {
       state.SkipWithError("the batch did not go on to the next cycle");
       break;
     }
@@ -197,20 +197,19 @@ void BM_WholeCycle(benchmark::State& state) {
 BENCHMARK(BM_WholeCycle)->MinWarmUpTime(0.5)->MinTime(2.0);
 
 // A whole puzzle of a batch: phases A to C, the cycles of the puzzles thrown away included,
-// until one is accepted. The collection is looked at where it lies, not copied.
+// until one is accepted.
 void BM_WholePuzzle(benchmark::State& state) {
   MemoryBatch batch;
-  std::string buffer;
-  std::size_t collected = batch.files.readView(kCollectionFile, buffer).size();
+  std::size_t collected = batch.files.read(kCollectionFile).size();
   std::int64_t cycles = 0;
   for (auto _ : state) {
     for (bool accepted = false; !accepted;) {
       ++cycles;
-      if (!runCycle(batch.platform)) {
+      if (!runCycle(batch)) {
         state.SkipWithError("the batch did not go on to the next cycle");
         return;
       }
-      const std::string_view collection = batch.files.readView(kCollectionFile, buffer);
+      const std::string collection = batch.files.read(kCollectionFile);
       accepted = collection.size() != collected;
       collected = collection.size();
       if (accepted && !lastCollectedIsAPuzzle(collection)) {

@@ -1,13 +1,17 @@
 #pragma once
 
 // verzam.txt, the collection: the credit line and two empty lines, then two lines for each
-// accepted puzzle, the puzzle line ("<81 cells>  24s") and the solution line (81 digits).
+// accepted puzzle, the puzzle line ("<81 cells>  24s") and the solution line (81 digits). It is
+// read a field at a time, a bounded piece of the file at a time, however many puzzles it holds.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "formats/fields.hpp"
 #include "formats/file_names.hpp"
-#include "formats/number_format.hpp"
+#include "grid/grid.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
@@ -20,22 +24,60 @@ inline constexpr std::string_view kSolveLogCreditFirstName = "SOLVED by    JOSTA
 inline constexpr std::string_view kSolveLogCreditLastName = "VARNOKEL in ";
 
 // Lines 1 to 3, whatever they end with, are not puzzle lines.
-inline constexpr int kCollectionHeaderLines = 3;
+inline constexpr std::size_t kCollectionHeaderLines = 3;
 
 // What a start leaves in verzam.txt before any puzzle is accepted.
-inline std::string collectionHeader() {
-  return std::string(kCollectionCredit) + "\r\n\r\n\r\n";
-}
+std::string collectionHeader();
 
-// What follows the 81 cells of a puzzle line: two blanks, the givens, "s".
-inline std::string puzzleLineEnd(double knownCount) {
-  return "  " + numberText(knownCount) + "s";
-}
+// The two lines an accepted puzzle adds: the puzzle, two blanks, its givens and "s"; then its
+// solution.
+std::string collectionLines(const Grid& puzzle, const Grid& solution, int knownCount);
 
 // Only puzzle lines end in "s".
 inline bool isPuzzleLine(std::string_view line) {
   return !line.empty() && line.back() == 's';
 }
+
+// Entry m of the collection (from 1) is a puzzle line; the header lines are not, whatever they
+// end with.
+inline bool isPuzzleEntry(std::size_t m, std::string_view entry) {
+  return m > kCollectionHeaderLines && isPuzzleLine(entry);
+}
+
+// A collection read field by field, by the rules of FieldReader, a bounded piece at a time:
+// only the part not yet read (at least one whole field) is held.
+class CollectionReader {
+ public:
+  static constexpr std::size_t kPieceSize = 64 * 1024;
+
+  // FatalError when the file cannot be opened.
+  CollectionReader(Files& files, std::string_view name, std::size_t pieceSize = kPieceSize);
+
+  bool atEnd();
+  // The next entry; FatalError when none is left.
+  void readEntry(std::string& entry);
+  // The bytes read from the file and held: at most a piece and the field that runs over it.
+  std::size_t bytesHeld() const { return window_.text.size(); }
+
+  // Calls visit(m, entry) for every entry m = 1, 2, ... left to read, in order.
+  template <class Visit>
+  void forEachEntry(Visit visit) {
+    std::string entry;
+    while (!atEnd()) {
+      readEntry(entry);
+      visit(++entries_, std::string_view(entry));
+    }
+  }
+
+ private:
+  void readPiece();
+
+  std::unique_ptr<FileReader> source_;
+  FieldReader window_;  // the bytes read from the file and not yet taken as fields
+  std::size_t pieceSize_;
+  std::size_t entries_ = 0;
+  bool drained_ = false;  // the file has no more bytes than the window holds
+};
 
 // Whether verzam.txt, when there is one, holds a puzzle below its header lines.
 bool collectionHoldsPuzzle(Files& files);

@@ -116,8 +116,8 @@ void appendValue(std::string& content, float value) {
 
 }  // namespace
 
-ControlSettings readControlSettings(Files& files) {
-  FieldReader reader = openFieldReader(files, kControlFile);
+ControlSettings parseControlSettings(std::string text) {
+  FieldReader reader{kControlFile, std::move(text), 0};
   skipByteOrderMark(reader);
   ControlSettings settings;
   std::size_t note = 0;
@@ -129,7 +129,7 @@ ControlSettings readControlSettings(Files& files) {
   return settings;
 }
 
-void writeControlSettings(Files& files, const ControlSettings& settings) {
+std::string controlSettingsText(const ControlSettings& settings) {
   std::string content;
   content.reserve(512);
   std::size_t note = 0;
@@ -138,7 +138,26 @@ void writeControlSettings(Files& files, const ControlSettings& settings) {
     appendValue(content, settings.notes[note++]);
   });
   content += settings.rest;
-  files.replace(kControlFile, content, Durability::Kept);
+  return content;
+}
+
+const ControlSettings& readControlSettings(Files& files, ControlFile& file) {
+  if (stillHeld(files, kControlFile, file.held)) return file.settings;
+  // The version first: a change made while the text is read shows at the next read.
+  std::optional<FileVersion> version = files.version(kControlFile);
+  std::string text = files.read(kControlFile);
+  file.settings = parseControlSettings(text);
+  file.held = {std::move(text), version};
+  return file.settings;
+}
+
+// What a read of the file gives from now on: the settings as their text reads, which for a
+// number of more than seven digits is not the number itself.
+void writeControlSettings(Files& files, ControlFile& file, const ControlSettings& settings) {
+  std::string text = controlSettingsText(settings);
+  if (text == file.held.text && stillHeld(files, kControlFile, file.held)) return;
+  file.settings = parseControlSettings(text);
+  replaceHeld(files, kControlFile, file.held, std::move(text));
 }
 
 float roundedMaxGivens(float maxGivens) {
@@ -147,11 +166,24 @@ float roundedMaxGivens(float maxGivens) {
   return static_cast<float>(std::clamp(rounded, -32768.0, 32767.0));
 }
 
-Tallies readTallies(Files& files) {
-  FieldReader reader = openFieldReader(files, kCountFile);
+std::string freshTallyText() {
+  std::string zeros;
+  for (std::size_t line = 0; line < kTallyCount; ++line) appendLine(zeros, "0");
+  return zeros;
+}
+
+std::string tallyText(float firstValue, const GivensHistogram& histogram) {
+  std::string content;
+  appendValue(content, firstValue);
+  for (std::size_t slot = 0; slot < kStoredHistogramSlots; ++slot)
+    appendValue(content, histogram[slot]);
+  return content;
+}
+
+Tallies readTallies(std::string_view text) {
+  FieldReader reader{kCountFile, std::string(text), 0};
   Tallies tallies;
   readValue(reader, tallies.trialCounter);
-  // A counter of 0 marks a fresh file: whatever stands below it is not read.
   if (tallies.trialCounter != 0) {
     for (std::size_t slot = 0; slot < kStoredHistogramSlots; ++slot)
       readValue(reader, tallies.givensHistogram[slot]);
@@ -159,12 +191,12 @@ Tallies readTallies(Files& files) {
   return tallies;
 }
 
-void writeTallies(Files& files, float firstValue, const GivensHistogram& histogram) {
-  std::string content;
-  appendValue(content, firstValue);
-  for (std::size_t slot = 0; slot < kStoredHistogramSlots; ++slot)
-    appendValue(content, histogram[slot]);
-  files.replace(kCountFile, content, Durability::Kept);
+Tallies writeTallies(Files& files, HeldText& held, float firstValue,
+                     const GivensHistogram& histogram) {
+  std::string text = tallyText(firstValue, histogram);
+  Tallies written = readTallies(text);
+  replaceHeld(files, kCountFile, held, std::move(text));
+  return written;
 }
 
 }  // namespace sudoku

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "formats/file_names.hpp"
+#include "formats/held_text.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
@@ -26,15 +28,26 @@ struct ControlSettings {
   std::string rest;
 };
 
+// control.txt as this run last read or wrote it: a read that finds the file as it was takes the
+// settings held, for a user may edit the file while a batch runs, but seldom does.
+struct ControlFile {
+  ControlSettings settings;
+  HeldText held;
+};
+
 // The values of printMode and puzzleFileMode that mean something; any other means the opposite.
 inline constexpr float kPrintAtOnce = 1000;   // the print layout at the end, without asking
 inline constexpr float kNoPuzzleFile = 1001;  // no per-puzzle files, only the collection
 
-// FatalError naming the line when one would not be read as one field, so that every later
-// setting would be read one line off, or when a value line is not a number. A UTF-8 byte-order
-// mark before line 1, as some editors write one, is skipped.
-ControlSettings readControlSettings(Files& files);
-void writeControlSettings(Files& files, const ControlSettings& settings);
+// The settings control.txt holds. FatalError naming the line when one would not be read as one
+// field, so that every later setting would be read one line off, or when a value line is not a
+// number. A UTF-8 byte-order mark before line 1, as some editors write one, is skipped.
+ControlSettings parseControlSettings(std::string text);
+std::string controlSettingsText(const ControlSettings& settings);
+
+// Reads control.txt, unless it is as `file` holds it.
+const ControlSettings& readControlSettings(Files& files, ControlFile& file);
+void writeControlSettings(Files& files, ControlFile& file, const ControlSettings& settings);
 
 // maxGivens as it goes back to control.txt at a cycle start: a 16-bit whole number, halves
 // rounded to even.
@@ -56,8 +69,16 @@ struct Tallies {
   GivensHistogram givensHistogram{};
 };
 
-Tallies readTallies(Files& files);
-// Writes `firstValue` and slots 0..9.
-void writeTallies(Files& files, float firstValue, const GivensHistogram& histogram);
+// count.txt as a start writes it: every tally 0, written as a bare "0".
+std::string freshTallyText();
+// `firstValue` and slots 0..9.
+std::string tallyText(float firstValue, const GivensHistogram& histogram);
+// The tallies as a read of count.txt gives them: a first value of 0 marks a fresh file, whose
+// slots are not read.
+Tallies readTallies(std::string_view text);
+
+// Writes count.txt and gives what a later read of it gives.
+Tallies writeTallies(Files& files, HeldText& held, float firstValue,
+                     const GivensHistogram& histogram);
 
 }  // namespace sudoku

@@ -115,21 +115,6 @@ double parseNumber(std::string_view text) {
 
 }  // namespace
 
-FieldReader openFieldReader(Files& files, std::string_view name) {
-  return FieldReader{std::string(name), files.read(name), 0};
-}
-
-void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name) {
-  reopenFieldReader(reader, name, files.readView(name, reader.text));
-}
-
-void reopenFieldReader(FieldReader& reader, std::string_view name, std::string_view content) {
-  reader.name.assign(name);
-  if (content.data() != reader.text.data() || content.size() != reader.text.size())
-    reader.text.assign(content);
-  reader.position = 0;
-}
-
 namespace {
 
 // The characters that end a plain text field, or make it not plain.

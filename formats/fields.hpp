@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.hpp"
-
 namespace sudoku {
 
 // What the last field read ended with.
@@ -17,19 +15,13 @@ enum class FieldEnd {
   UnclosedQuote,  // a quoted text that no quote closes ran to the end of the file
 };
 
-// A text file read field by field from its start. The file is read once, whole.
+// A text file read field by field from its start, its content held whole.
 struct FieldReader {
   std::string name;  // for the error report
   std::string text;
   std::size_t position = 0;
   FieldEnd lastEnd = FieldEnd::LineEnd;
 };
-
-FieldReader openFieldReader(Files& files, std::string_view name);
-// The same into a reader that is read again and again: its buffers are kept.
-void reopenFieldReader(FieldReader& reader, Files& files, std::string_view name);
-// The same on the file's content, read already (it may lie in the reader's own text).
-void reopenFieldReader(FieldReader& reader, std::string_view name, std::string_view content);
 
 // Reads one text field; FatalError when no character is left.
 std::string readTextField(FieldReader& reader);

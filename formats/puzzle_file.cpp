@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/collection_file.hpp"
+#include "formats/fields.hpp"
+#include "formats/grid_file.hpp"
 #include "formats/number_format.hpp"
 
 namespace sudoku {
@@ -16,7 +19,52 @@ constexpr std::size_t kLongestAddition = 23;
 // The digits of a count of 10,000,000 or more, in exponent form: "1.677721E+7".
 constexpr std::size_t kLongestCountDigits = 11;
 
+// Row r as "-  " and then, for each cell, five blanks when it is empty and its digit and three
+// blanks when it is a given.
+std::string layoutLine(const Grid& grid, std::size_t r) {
+  std::string text = "-  ";
+  for (std::size_t c = 1; c <= 9; ++c) {
+    const std::int16_t cell = grid[r][c];
+    if (cell >= 1 && cell <= 9) {
+      text += static_cast<char>('0' + cell);
+      text += "   ";
+    } else {
+      text += "     ";
+    }
+  }
+  return text;
+}
+
+std::string rowText(const Grid& grid, std::size_t r) {
+  std::string text;
+  for (std::size_t c = 1; c <= 9; ++c) text += static_cast<char>('0' + grid[r][c]);
+  return text;
+}
+
 }  // namespace
+
+std::string puzzleFileText(const PuzzleRecord& record) {
+  std::string text;
+  auto line = [&text](std::string_view content) { appendLine(text, content); };
+  line("                               Hello");
+  line(kPuzzleFileCredit);
+  line("The sudoku is not difficult to solve and has perhaps more than 1 solution");
+  line("");
+  line(oneLineGrid(record.puzzle));
+  line(oneLineGrid(record.solution));
+  line("");
+  for (std::size_t r = 1; r <= 9; ++r) line(rowText(record.puzzle, r));
+  line("");
+  for (std::size_t r = 1; r <= 9; ++r) line(rowText(record.solution, r));
+  line("");
+  line("lay out for paint grid");
+  for (std::size_t r = 1; r <= 9; ++r) line(layoutLine(record.puzzle, r));
+  line("-                   -" + formatConsoleNumber(record.sameGivensCount) + "-");
+  line("");
+  line("number of known cells: " + formatConsoleNumber(record.knownCount));
+  line("counter trials between" + formatConsoleNumber(record.trialCounter));
+  return text;
+}
 
 std::string puzzleFileName(std::string_view filePrefix, int knownCount, float sameGivensCount) {
   return std::string(filePrefix) + numberDigits(knownCount) + "qz" + numberDigits(sameGivensCount) +

@@ -4,16 +4,17 @@
 // or ends.
 
 #include "formats/control_file.hpp"
+#include "phase/batch_state.hpp"
 #include "phase/phase.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
 
-// Judges the puzzle in best.txt, whose givens the last load counted, with the tallies as the
+// Judges the puzzle in state.best, whose givens the last load counted, with the tallies as the
 // start of phase C left them.
-Phase completePuzzle(Platform& platform, int knownCount, Tallies tallies);
+Phase completePuzzle(Platform& platform, BatchState& state, int knownCount, Tallies tallies);
 
 // Deletes the working files and offers the print layout.
-Phase endBatch(Platform& platform, ControlSettings settings);
+Phase endBatch(Platform& platform, BatchState& state, ControlSettings settings);
 
 }  // namespace sudoku

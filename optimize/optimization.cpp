@@ -3,9 +3,9 @@
 #include "optimize/optimization.hpp"
 
 #include <memory>
+#include <string>
 
-#include "formats/control_file.hpp"
-#include "formats/file_names.hpp"
+#include "formats/number_format.hpp"
 #include "optimize/completion.hpp"
 
 namespace sudoku {
@@ -14,114 +14,125 @@ namespace {
 // A screen line: `before`, the attempt cell's row and column as numbers, `after`.
 template <std::size_t Before, std::size_t After>
 void writeAttemptLine(Console& console, int row, const char (&before)[Before],
-                      const OptimizationState& state, const char (&after)[After]) {
+                      const OptimizationState& optimization, const char (&after)[After]) {
   char line[Before + After + 2 * sizeof(NumberText)];
   TextWriter out{line};
   out.put(before);
-  out.putNumber(state.attemptRow);
-  out.putNumber(state.attemptColumn);
+  out.putNumber(optimization.attemptRow);
+  out.putNumber(optimization.attemptColumn);
   out.put(after);
   writeAt(console, row, out.text());
 }
 
-void appendAttemptLog(Platform& platform, const Solver& solver, OptimizationState& state) {
-  appendSolveLog(platform, state.log, kBestFile, solver, state.loaded, CreditLayout::OneLine);
-}
-
 }  // namespace
 
-void showOptimizationProgress(Console& console, OptimizationState& state) {
-  if (state.progressShown) return;
-  state.progressShown = true;
+void showOptimizationProgress(Console& console, OptimizationState& optimization) {
+  if (optimization.progressShown) return;
+  optimization.progressShown = true;
   char line[64];
   TextWriter out{line};
   out.put("actual number of known cells ");
-  out.putNumber(state.loaded.knownCount);
+  out.putNumber(optimization.loaded.knownCount);
   writeAt(console, 5, out.text());
 }
 
-void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& state) {
-  // One read serves the copy to savbest.txt and the load: nothing writes best.txt between.
-  const Grid grid = readGridHead(state.buffers, platform.files, kBestFile);
-  platform.files.replace(kSavedBestFile, state.buffers.lines, Durability::Working);
-  loadPuzzle(platform, solver, state.loaded, grid, kOptimizationPassLimit);
-  state.progressShown = false;
-  if (!state.initialRecorded) {
-    state.initialGivens = state.loaded.knownCount;
-    state.initialRecorded = true;
+void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& optimization,
+                  BatchState& state) {
+  optimization.saved = state.best;
+  state.working.showGrid(WorkingFile::SavedBest, optimization.saved);
+  loadPuzzle(platform, solver, optimization.loaded, state.best, kOptimizationPassLimit);
+  optimization.progressShown = false;
+  if (!optimization.initialRecorded) {
+    optimization.initialGivens = optimization.loaded.knownCount;
+    optimization.initialRecorded = true;
   }
   char line[64];
   TextWriter out{line};
   out.put("initial number of known cells ");
-  out.putNumber(state.initialGivens);
+  out.putNumber(optimization.initialGivens);
   writeAt(platform.console, 3, out.text());
   platform.console.endLine();
 }
 
-bool advanceSweep(const Solver& solver, OptimizationState& state) {
+bool advanceSweep(const Solver& solver, OptimizationState& optimization) {
   for (;;) {
-    if (state.sweepRow == kSweepEnd) {
-      ++state.sweepColumn;
-      state.sweepRow = 1;
+    if (optimization.sweepRow == kSweepEnd) {
+      ++optimization.sweepColumn;
+      optimization.sweepRow = 1;
     }
-    if (state.sweepColumn == kSweepEnd) return false;
-    const int r = state.sweepRow++;
-    if (value(solver, r, state.sweepColumn) != 0) {
-      state.attemptRow = r;
-      state.attemptColumn = state.sweepColumn;
+    if (optimization.sweepColumn == kSweepEnd) return false;
+    const int r = optimization.sweepRow++;
+    if (value(solver, r, optimization.sweepColumn) != 0) {
+      optimization.attemptRow = r;
+      optimization.attemptColumn = optimization.sweepColumn;
       return true;
     }
   }
 }
 
-SolveOutcome attemptRemoval(Platform& platform, Solver& solver, OptimizationState& state,
+SolveOutcome attemptRemoval(Solver& solver, OptimizationState& optimization, BatchState& state,
                             ProgressHook showProgress) {
-  emptyCell(solver, state.attemptRow, state.attemptColumn);
-  state.loaded.grid[state.attemptRow][state.attemptColumn] = 0;
-  writeGridFileWithTrailer(state.buffers, platform.files, kBestFile, state.loaded.grid);
+  emptyCell(solver, optimization.attemptRow, optimization.attemptColumn);
+  optimization.loaded.grid[optimization.attemptRow][optimization.attemptColumn] = 0;
+  state.best = optimization.loaded.grid;
+  state.working.showGridWithTrailer(WorkingFile::Best, state.best);
   return solve(solver, showProgress);
 }
 
-void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& state) {
-  appendAttemptLog(platform, solver, state);
+void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& optimization,
+                 BatchState& state) {
+  state.working.appendLog(WorkingFile::Best,
+                          solveLogOf(platform, solver, optimization.loaded, CreditLayout::OneLine));
+  state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
-  writeAttemptLine(platform.console, 7, "", state, "  could be solved");
+  writeAttemptLine(platform.console, 7, "", optimization, "  could be solved");
 }
 
-void undoRemoval(Platform& platform, Solver& solver, OptimizationState& state) {
+void undoRemoval(Platform& platform, Solver& solver, OptimizationState& optimization,
+                 BatchState& state) {
   resetPassCount(solver);
+  state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
-  copyGridLines(state.buffers, platform.files, kSavedBestFile, kBestFile, Durability::Working);
-  writeAttemptLine(platform.console, 7, "", state, "  file restored  ");
-  writeAttemptLine(platform.console, 9, "progress ", state, "");
+  state.best = optimization.saved;
+  state.working.showGrid(WorkingFile::Best, state.best);
+  writeAttemptLine(platform.console, 7, "", optimization, "  file restored  ");
+  writeAttemptLine(platform.console, 9, "progress ", optimization, "");
   platform.console.endLine();
 }
 
-Phase runOptimization(Platform& platform) {
-  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+Tallies startOptimization(Platform& platform, BatchState& state) {
   platform.random.seed(platform.clock.timeOfDay());
   platform.console.clear();
-  const ControlSettings settings = readControlSettings(platform.files);
+  const ControlSettings& settings = readControlSettings(platform.files, state.control);
   writeAt(platform.console, 1,
           "optimization of the sudoku" + std::string("  nr: ") +
               formatConsoleNumber(settings.runNumber) + "  of   " +
               formatConsoleNumber(settings.runTotal) + "     ");
   platform.console.endLine();
 
-  Tallies tallies = readTallies(platform.files);
+  // The tallies as count.txt holds them, counted on: the completion takes them from here.
+  Tallies tallies = state.tallies;
   tallies.trialCounter += 1;
-  writeTallies(platform.files, tallies.trialCounter, tallies.givensHistogram);
+  state.tallies =
+      writeTallies(platform.files, state.countFile, tallies.trialCounter, tallies.givensHistogram);
+  return tallies;
+}
 
-  OptimizationState state;
-  auto showProgress = [&] { showOptimizationProgress(platform.console, state); };
+Phase runOptimization(Platform& platform, BatchState& state) {
+  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  const Tallies tallies = startOptimization(platform, state);
+  OptimizationState optimization;
+  auto showProgress = [&] { showOptimizationProgress(platform.console, optimization); };
   for (;;) {
-    reloadPuzzle(platform, *solver, state);
-    if (!advanceSweep(*solver, state))
-      return completePuzzle(platform, state.loaded.knownCount, tallies);
-    if (attemptRemoval(platform, *solver, state, showProgress) == SolveOutcome::Solved)
-      keepRemoval(platform, *solver, state);
+    reloadPuzzle(platform, *solver, optimization, state);
+    if (!advanceSweep(*solver, optimization)) {
+      state.working.settle(platform.files);
+      return completePuzzle(platform, state, optimization.loaded.knownCount, tallies);
+    }
+    if (attemptRemoval(*solver, optimization, state, showProgress) == SolveOutcome::Solved)
+      keepRemoval(platform, *solver, optimization, state);
     else
-      undoRemoval(platform, *solver, state);
+      undoRemoval(platform, *solver, optimization, state);
   }
 }
 

@@ -2,8 +2,8 @@
 
 namespace sudoku {
 
-// Where the run goes on. Each phase builds its own fresh state, runs to its end and names the
-// next one; only files carry anything from one phase to the next.
+// Where the run goes on. Each phase runs to its end on the batch's state (phase/batch_state.hpp)
+// and names the next one.
 enum class Phase { CycleStart, Reduction, Optimization, Print, Stop };
 
 }  // namespace sudoku

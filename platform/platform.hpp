@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fatal_error.hpp"
-
 namespace sudoku {
 
 constexpr int kScreenRows = 25;
@@ -95,40 +93,41 @@ struct MovedAside {
   std::vector<Move> first;  // at most kNamed
 };
 
+// What tells one content of a file from any other it may have had: a change by anyone, in place
+// or by a new file under the name, moves one of these.
+struct FileVersion {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;  // of the data
+  std::int64_t changedNanoseconds = 0;   // of the file
+  bool operator==(const FileVersion&) const = default;
+};
+
+// File names as the program compares them: ASCII letters without regard to case.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 // Text files in the program's working directory, each read or written whole, or streamed.
 class Files {
  public:
   virtual ~Files() = default;
   // The whole content; FatalError when the file cannot be read.
   virtual std::string read(std::string_view name) = 0;
-  // The same into `content`, whose buffer a caller that reads often can keep.
-  virtual void readInto(std::string_view name, std::string& content) { content = read(name); }
-  // The whole content, valid until the next change to any file: content held in memory is shown
-  // where it lies, anything else is read into `buffer`.
-  virtual std::string_view readView(std::string_view name, std::string& buffer) {
-    readInto(name, buffer);
-    return buffer;
-  }
-  // Whether there is a file of that name to read.
-  virtual bool exists(std::string_view name) {
-    try {
-      std::string buffer;
-      readView(name, buffer);
-      return true;
-    } catch (const FatalError&) {
-      return false;
-    }
-  }
+  // The version of the file of that name, or nothing when there is none.
+  virtual std::optional<FileVersion> version(std::string_view name) = 0;
+  bool exists(std::string_view name) { return version(name).has_value(); }
   // Creates or replaces the file. Kept files go through a temporary file and a rename, so a
   // kill leaves either the old or the new content, complete.
   virtual void replace(std::string_view name, std::string_view content, Durability durability) = 0;
   // Appends in one write, creating the file when it is missing.
   virtual void append(std::string_view name, std::string_view content) = 0;
-  // Deletes every file whose name equals `name` without regard to letter case; FatalError
-  // when there is none.
-  virtual void removeIgnoringCase(std::string_view name) = 0;
-  // Brings the disk up to date where writes are held back; called before a wait for a key and
-  // before a stop.
+  // Deletes every file whose name equals `name` without regard to letter case; how many.
+  virtual int removeIgnoringCase(std::string_view name) = 0;
+  // Whether working files written now would reach the disk when they should: about ten times a
+  // second is enough for files that only show a run's progress, and only their last content
+  // matters. Files kept in memory take every write.
+  virtual bool workingWritesDue() { return true; }
+  // Lets go of what is held for the next write; called before a wait for a key and a stop.
   virtual void flush() {}
 
   // The file read a piece at a time; FatalError when it cannot be opened. Here it is read whole
@@ -138,30 +137,26 @@ class Files {
   // the pieces are gathered in memory and the commit is one kept replace.
   virtual std::unique_ptr<FileWriter> openWriter(std::string_view name);
 
+  // The operations that guard a user's data: every kind of Files says what they do.
   // FatalError naming the file when a replace of it would fail though new files can be made:
   // a folder of that name, a file the system keeps from change, another user's file where only
   // owners may replace theirs. Changes nothing; a missing file passes.
-  virtual void checkReplaceable(std::string_view name) { (void)name; }
+  virtual void checkReplaceable(std::string_view name) = 0;
   // FatalError naming the file when it is a symbolic link: the program reads and writes its own
   // files only, never through a link to a file elsewhere.
-  virtual void checkNotALink(std::string_view name) { (void)name; }
-  // The longest file name the directory's file system allows.
-  virtual std::size_t longestName() const { return 255; }
+  virtual void checkNotALink(std::string_view name) = 0;
   // FatalError naming the folder when it is there but files cannot be moved into it.
-  virtual void checkFolder(std::string_view folder) { (void)folder; }
+  virtual void checkFolder(std::string_view folder) = 0;
+  // The longest file name the directory's file system allows.
+  virtual std::size_t longestName() const = 0;
   // Moves the file, when there is one and it holds anything, into `folder` (made when missing)
-  // (a symbolic link moves as the link it is)
   // under its name with the local time of its last change before the extension, as
   // verzam.2026-12-18T19-02-47.txt, or with -2, -3 ... after the time when that name is taken:
-  // nothing in the folder is ever written over. The old name keeps showing the same content
-  // until the next replace of it, so a kill at any moment leaves every file whole. The name in
-  // the folder when one was moved.
-  virtual std::optional<std::string> moveAside(std::string_view name, std::string_view folder) {
-    (void)name;
-    (void)folder;
-    return std::nullopt;
-  }
-  virtual MovedAside movedAside() const { return {}; }
+  // nothing in the folder is ever written over. A symbolic link moves as the link it is. The old
+  // name keeps showing the same content until the next replace of it, so a kill at any moment
+  // leaves every file whole. The name in the folder when one was moved.
+  virtual std::optional<std::string> moveAside(std::string_view name, std::string_view folder) = 0;
+  virtual MovedAside movedAside() const = 0;
 };
 
 struct Platform {

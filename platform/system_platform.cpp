@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <string_view>
 
 namespace sudoku {
@@ -27,8 +26,8 @@ SystemPlatform::SystemPlatform()
       console_(terminal_ ? static_cast<ScreenRenderer*>(terminal_.get()) : plain_.get()),
       keyboard_(STDIN_FILENO),
       polledKeyboard_(keyboard_, frameClock_),
-      workingFiles_(files_, frameClock_),
-      platform_{console_, polledKeyboard_, clock_, random_, workingFiles_} {
+      files_(".", &frameClock_),
+      platform_{console_, polledKeyboard_, clock_, random_, files_} {
   // The batch's results are files; a reader of standard output that goes away must not end it.
   std::signal(SIGPIPE, SIG_IGN);
   // Handlers first, so no signal can come between raw mode and its way back.
@@ -48,17 +47,10 @@ SystemPlatform::~SystemPlatform() {
 void SystemPlatform::finish() {
   if (finished_) return;
   finished_ = true;
-  std::exception_ptr failed;
-  try {
-    workingFiles_.flush();
-  } catch (...) {
-    failed = std::current_exception();
-  }
+  files_.flush();
   console_.flush();
   if (terminal_) terminal_->restore();
   if (rawInput_) rawInput_->restore();
-  // Called while a failure is being reported, that one is the one to report.
-  if (failed && !std::current_exception()) std::rethrow_exception(failed);
 }
 
 }  // namespace sudoku

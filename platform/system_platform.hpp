@@ -9,14 +9,13 @@
 #include "platform/system_services.hpp"
 #include "platform/terminal.hpp"
 #include "platform/throttled_keyboard.hpp"
-#include "platform/write_behind_files.hpp"
 
 namespace sudoku {
 
 // The services of the real machine. The console draws on the terminal when standard output is
 // one (and TERM is not "dumb"), and prints plain text otherwise; keys come from standard input,
-// in raw mode when it is a terminal. Files live in the current directory; working files reach
-// it through a write-behind layer.
+// in raw mode when it is a terminal. Files live in the current directory; working files are due
+// there about ten times a second.
 class SystemPlatform {
  public:
   SystemPlatform();
@@ -27,9 +26,8 @@ class SystemPlatform {
   Platform& platform() { return platform_; }
   PosixFiles& files() { return files_; }
 
-  // Writes the working files out, shows the last screen and gives the terminal back as it was
-  // found. Later calls do nothing. A failed write is a FatalError, unless one is already being
-  // handled.
+  // Lets go of the spare temporary, shows the last screen and gives the terminal back as it was
+  // found. Later calls do nothing.
   void finish();
 
  private:
@@ -44,7 +42,6 @@ class SystemPlatform {
   SystemClock clock_;
   SystemRandom random_;
   PosixFiles files_;
-  WriteBehindFiles workingFiles_;
   Platform platform_;
   bool finished_ = false;
 };

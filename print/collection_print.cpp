@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/collection_file.hpp"
 #include "formats/earlier_files.hpp"
 #include "formats/file_names.hpp"
-#include "print/collection_reader.hpp"
 #include "print/paper.hpp"
 #include "print/print_sheet.hpp"
 #include "print/text_layout.hpp"
@@ -18,13 +18,13 @@ constexpr std::size_t kCreditEntry = 1;  // the footer of every page of the shee
 
 // zamprint.txt a grid at a time, then zamprint.pdf from a count of what it laid out. Each
 // puzzle line is shown on `shown`, where there is one, as its grid is laid out.
-PrintSummary printFrom(Files& files, StreamFieldReader& collection, Console* shown) {
+PrintSummary printFrom(Files& files, CollectionReader& collection, Console* shown) {
   keepEarlierFile(files, kPrintSheetFile);  // a run draws once: this is an earlier sheet
   CollectionCount count;
   const std::unique_ptr<FileWriter> print = files.openWriter(kPrintFile);
   std::string grid;
   int gridCount = 0;
-  forEachEntry(collection, [&](std::size_t m, std::string_view entry) {
+  collection.forEachEntry([&](std::size_t m, std::string_view entry) {
     if (m == kCreditEntry) count.creditLine.assign(entry);
     if (!isPuzzleEntry(m, entry)) return;
     if (shown != nullptr) writeLine(*shown, entry);
@@ -41,25 +41,25 @@ PrintSummary printFrom(Files& files, StreamFieldReader& collection, Console* sho
 
 }  // namespace
 
-Phase printCollection(Platform& platform) {
+PrintSummary printCollection(Platform& platform) {
   keepEarlierFile(platform.files, kPrintFile);  // a run prints once: this is an earlier print
   platform.files.replace(kPrintFile, "", Durability::Kept);
-  StreamFieldReader collection = openStreamFieldReader(platform.files, kCollectionFile);
+  CollectionReader collection(platform.files, kCollectionFile);
 
   platform.console.clear();
-  printFrom(platform.files, collection, &platform.console);
+  const PrintSummary summary = printFrom(platform.files, collection, &platform.console);
 
   platform.console.clear();
   writeLine(platform.console, "production of sudoku's finished");
   writeLine(platform.console, "");
   writeLine(platform.console, " any key to abort program");
   waitForKey(platform);  // any key stops, and so does the end of input
-  return Phase::Stop;
+  return summary;
 }
 
 PrintSummary reprintCollection(Files& files) {
   // Opened first: without a collection nothing is written, and nothing moves.
-  StreamFieldReader collection = openStreamFieldReader(files, kCollectionFile);
+  CollectionReader collection(files, kCollectionFile);
   files.checkNotALink(kPrintFile);
   files.checkNotALink(kPrintSheetFile);
   keepEarlierFile(files, kPrintFile);

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/collection_file.hpp"
 #include "formats/file_names.hpp"
 #include "platform/fatal_error.hpp"
-#include "print/collection_reader.hpp"
 
 namespace sudoku {
 namespace {
@@ -422,19 +422,19 @@ void writePrintSheet(Files& files, const PaperSize& paper, const CollectionCount
   if (count.puzzles == 0) {
     drawer.noPuzzles();
   } else {
-    StreamFieldReader puzzles = openStreamFieldReader(files, kCollectionFile);
+    CollectionReader puzzles(files, kCollectionFile);
     int number = 0;
-    forEachEntry(puzzles, [&](std::size_t m, std::string_view entry) {
+    puzzles.forEachEntry([&](std::size_t m, std::string_view entry) {
       if (isPuzzleEntry(m, entry)) drawer.puzzle(++number, entry);
     });
 
     // A puzzle's solution is the entry after its puzzle line.
-    StreamFieldReader solutions = openStreamFieldReader(files, kCollectionFile);
+    CollectionReader solutions(files, kCollectionFile);
     std::string puzzleLine;
     bool awaiting = false;
     number = 0;
-    forEachEntry(solutions, [&](std::size_t m, std::string_view entry) {
-      if (m <= static_cast<std::size_t>(kCollectionHeaderLines)) return;
+    solutions.forEachEntry([&](std::size_t m, std::string_view entry) {
+      if (m <= kCollectionHeaderLines) return;
       if (awaiting) drawer.solution(number, puzzleLine, entry);
       awaiting = isPuzzleEntry(m, entry);
       if (awaiting) {

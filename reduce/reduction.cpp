@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "formats/control_file.hpp"
-#include "formats/file_names.hpp"
 
 namespace sudoku {
 namespace {
@@ -36,19 +35,6 @@ void removeRandomCell(Random& random, Solver& solver, Grid& loaded) {
   const int c = drawCoordinate(random);
   emptyCell(solver, r, c);
   loaded[r][c] = 0;
-}
-
-void loadWorkingPuzzle(Platform& platform, Solver& solver, ReductionState& state,
-                       const Grid& grid) {
-  loadPuzzle(platform, solver, state.step, grid, kReductionPassLimit);
-}
-
-void writeWorkingFile(Files& files, ReductionState& state) {
-  writeGridFileWithTrailer(state.buffers, files, kTrialFile, state.step.grid);
-}
-
-void appendSolvedLog(Platform& platform, const Solver& solver, ReductionState& state) {
-  appendSolveLog(platform, state.log, kTrialFile, solver, state.step, CreditLayout::TwoLines);
 }
 
 }  // namespace
@@ -119,55 +105,75 @@ void showReductionProgress(Console& console, ReductionState& state) {
   }
 }
 
-SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
-                           ProgressHook showProgress) {
-  // One read serves the copy to savthis.txt and the load: nothing writes qsolv.txt between.
-  const Grid grid = readGridHead(state.buffers, platform.files, kTrialFile);
-  platform.files.replace(kSavedStepFile, state.buffers.lines, Durability::Working);
-  loadWorkingPuzzle(platform, solver, state, grid);
-  removeRandomCell(platform.random, solver, state.step.grid);
-  writeWorkingFile(platform.files, state);
+ReductionState startReduction(Platform& platform, BatchState& state) {
+  platform.random.seed(platform.clock.timeOfDay());
+  const ControlSettings& settings = readControlSettings(platform.files, state.control);
+  ReductionState reduction;
+  reduction.runTotal = settings.runTotal;
+  reduction.runNumber = settings.runNumber;
+  reduction.targetGivens = settings.targetGivens;
+  return reduction;
+}
+
+void startTrial(ReductionState& reduction, BatchState& state) {
+  reduction.trial = state.solution;
+  state.working.showGrid(WorkingFile::Trial, reduction.trial);
+}
+
+SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& reduction,
+                           BatchState& state, ProgressHook showProgress) {
+  state.working.showGrid(WorkingFile::SavedStep, reduction.trial);
+  loadPuzzle(platform, solver, reduction.step, reduction.trial, kReductionPassLimit);
+  removeRandomCell(platform.random, solver, reduction.step.grid);
+  state.working.showGridWithTrailer(WorkingFile::Trial, reduction.step.grid);
   return solve(solver, showProgress);
 }
 
-void afterSolved(Platform& platform, const Solver& solver, ReductionState& state) {
-  appendSolvedLog(platform, solver, state);
+void afterSolved(Platform& platform, const Solver& solver, ReductionState& reduction,
+                 BatchState& state) {
+  state.working.appendLog(WorkingFile::Trial,
+                          solveLogOf(platform, solver, reduction.step, CreditLayout::TwoLines));
+  // The next step empties a further cell of the puzzle just solved.
+  reduction.trial = reduction.step.grid;
+  state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
 }
 
-std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state) {
+std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& reduction,
+                                 BatchState& state) {
   resetPassCount(solver);
-  ++state.endedTrials;
-  const int knownCount = state.step.knownCount;
-  if (knownCount < state.lowestKnown) {
-    copyGridLines(state.buffers, platform.files, kSavedStepFile, kBestFile, Durability::Working);
-    state.lowestKnown = knownCount;
+  ++reduction.endedTrials;
+  const int knownCount = reduction.step.knownCount;
+  if (knownCount < reduction.lowestKnown) {
+    // The last puzzle the solver solved: the one this step started from.
+    state.best = reduction.trial;
+    state.working.showGrid(WorkingFile::Best, state.best);
+    reduction.lowestKnown = knownCount;
   }
+  state.working.settle(platform.files);
   // Tested first: the 21st failed step gives the grid up even when it reached the target.
-  if (state.endedTrials > state.trialLimit) return Phase::CycleStart;
-  if (static_cast<float>(knownCount) <= state.targetGivens) {
+  if (reduction.endedTrials > reduction.trialLimit) return Phase::CycleStart;
+  if (static_cast<float>(knownCount) <= reduction.targetGivens) {
     showReductionReady(platform.console);
     return Phase::Optimization;
   }
   return std::nullopt;
 }
 
-Phase runReduction(Platform& platform) {
-  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
-  platform.random.seed(platform.clock.timeOfDay());
-  const ControlSettings settings = readControlSettings(platform.files);
-  ReductionState state;
-  state.runTotal = settings.runTotal;
-  state.runNumber = settings.runNumber;
-  state.targetGivens = settings.targetGivens;
+Phase runReduction(Platform& platform, BatchState& state) {
+  ReductionState reduction = startReduction(platform, state);
+  return runTrials(platform, reduction, state);
+}
 
-  auto showProgress = [&] { showReductionProgress(platform.console, state); };
+Phase runTrials(Platform& platform, ReductionState& reduction, BatchState& state) {
+  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  auto showProgress = [&] { showReductionProgress(platform.console, reduction); };
   for (;;) {
-    // Every trial starts again from the full grid.
-    copyGridLines(state.buffers, platform.files, kOrigineFile, kTrialFile, Durability::Working);
-    while (reductionStep(platform, *solver, state, showProgress) == SolveOutcome::Solved)
-      afterSolved(platform, *solver, state);
-    if (const std::optional<Phase> next = afterFailed(platform, *solver, state)) return *next;
+    startTrial(reduction, state);
+    while (reductionStep(platform, *solver, reduction, state, showProgress) == SolveOutcome::Solved)
+      afterSolved(platform, *solver, reduction, state);
+    if (const std::optional<Phase> next = afterFailed(platform, *solver, reduction, state))
+      return *next;
   }
 }
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "formats/grid_file.hpp"
 #include "formats/number_format.hpp"
+#include "grid/grid.hpp"
+#include "phase/batch_state.hpp"
 #include "phase/phase.hpp"
-#include "phase/solve_log.hpp"
+#include "phase/solve_step.hpp"
 #include "platform/platform.hpp"
 #include "solver/solver.hpp"
 
@@ -47,26 +48,34 @@ struct ReductionState {
   int trialLimit = kTrialLimit;
   int lowestKnown = 81;
   int endedTrials = 0;
+  Grid trial{};       // qsolv.txt: the last puzzle the solver solved in this trial
   LoadedPuzzle step;  // the load of the current step
-  GridFileBuffers buffers;
-  SolveLogText log;
   ProgressRows progress;
 };
 
-// Phase B: trials until one reaches targetGivens (on to phase C) or more than kTrialLimit fail
-// (back to phase A).
-Phase runReduction(Platform& platform);
+// Phase B: trials until one reaches targetGivens (on to phase C, with its result in
+// state.best) or more than kTrialLimit fail (back to phase A).
+Phase runReduction(Platform& platform, BatchState& state);
+
+// The start of phase B: the settings it shows and aims for.
+ReductionState startReduction(Platform& platform, BatchState& state);
+// The trials of the phase, from its start to its end.
+Phase runTrials(Platform& platform, ReductionState& reduction, BatchState& state);
+// Every trial starts again from the full grid.
+void startTrial(ReductionState& reduction, BatchState& state);
 
 // Redraws the progress screen; the solve's progress hook.
 void showReductionProgress(Console& console, ReductionState& state);
 
-// Saves qsolv.txt to savthis.txt, loads it, empties one random cell, writes qsolv.txt again
-// and solves.
-SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& state,
-                           ProgressHook showProgress);
+// Saves the trial's puzzle to savthis.txt, loads it, empties one random cell, writes qsolv.txt
+// again and solves.
+SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& reduction,
+                           BatchState& state, ProgressHook showProgress);
 // Appends the solve log and takes a waiting key.
-void afterSolved(Platform& platform, const Solver& solver, ReductionState& state);
+void afterSolved(Platform& platform, const Solver& solver, ReductionState& reduction,
+                 BatchState& state);
 // The phase to go on at, or nothing when a new trial starts.
-std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& state);
+std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& reduction,
+                                 BatchState& state);
 
 }  // namespace sudoku

@@ -1,5 +1,5 @@
-// Phase A: a solved grid picked and scrambled into origine.txt, and the check that a user's own
-// source grid can become a puzzle.
+// Phase A: a solved grid picked and scrambled, and the check that a user's own source grid can
+// become a puzzle.
 
 #include <memory>
 #include <string>
@@ -59,25 +59,39 @@ std::optional<std::string> findSolutionFault(const Grid& grid) {
   return std::nullopt;
 }
 
-void checkSourceGrid(Files& files) {
-  if (auto fault = findSolutionFault(readGridFile(files, kOrigineFile)))
+void checkSourceGrid(const Grid& grid) {
+  if (auto fault = findSolutionFault(grid))
     throw FatalError(kOrigineFile, "not a valid sudoku solution: " + *fault);
 }
 
-Phase runCycleStart(Platform& platform) {
+Grid readSourceGrid(Files& files) {
+  const Grid grid = readGridFile(files, kOrigineFile);
+  checkSourceGrid(grid);
+  return grid;
+}
+
+Phase runCycleStart(Platform& platform, BatchState& state) {
   platform.random.seed(platform.clock.timeOfDay());
-  ControlSettings settings = readControlSettings(platform.files);
+  ControlSettings settings = readControlSettings(platform.files, state.control);
   const float maxGivens = roundedMaxGivens(settings.maxGivens);
 
-  if (settings.runNumber != 0) {
-    pickSolution(platform, settings.runNumber);
+  const bool singlePuzzle = settings.runNumber == 0;
+  if (singlePuzzle) {
+    checkSourceGrid(state.solution);
   } else {
-    checkSourceGrid(platform.files);
+    state.solution = pickSolution(platform);
+    state.working.showGrid(WorkingFile::Origine, state.solution);
   }
-  scrambleGrid(platform, settings.runNumber);
+  scrambleGrid(platform, state.solution);
+  if (singlePuzzle) {
+    writeGridFile(platform.files, kOrigineFile, state.solution, Durability::Kept);
+  } else {
+    state.working.showGrid(WorkingFile::Origine, state.solution);
+  }
 
   settings.maxGivens = maxGivens;
-  writeControlSettings(platform.files, settings);
+  writeControlSettings(platform.files, state.control, settings);
+  state.working.settle(platform.files);
   return Phase::Reduction;
 }
 

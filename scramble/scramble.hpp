@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/file_names.hpp"
 #include "grid/grid.hpp"
+#include "phase/batch_state.hpp"
 #include "phase/phase.hpp"
 #include "platform/platform.hpp"
 
@@ -17,28 +17,26 @@ inline constexpr int kPickableSolutions = 100;
 // Entry k (1..102) of the built-in table of solved grids, as an 81-character one-line grid.
 std::string_view solutionEntry(int k);
 
-// origine.txt is the user's file in single-puzzle mode (runNumber 0); in a batch each cycle
-// writes it afresh and the end of the batch deletes it.
-inline Durability origineDurability(float runNumber) {
-  return runNumber == 0 ? Durability::Kept : Durability::Working;
-}
+// A randomly picked built-in solution, the first draw of the cycle.
+Grid pickSolution(Platform& platform);
 
-// Writes a randomly picked built-in solution to origine.txt; does nothing when runNumber is 0.
-void pickSolution(Platform& platform, float runNumber);
+// Scrambles the grid into another valid solution and shows the two lines of phase A.
+void scrambleGrid(Platform& platform, Grid& grid);
 
-// Reads origine.txt, scrambles it into another valid solution, writes it back and shows the
-// two lines of phase A.
-void scrambleGrid(Platform& platform, float runNumber);
-
-// Phase A: picks (in a batch) and scrambles the solution of the next puzzle into origine.txt.
-Phase runCycleStart(Platform& platform);
+// Phase A: picks (in a batch) and scrambles the solution of the next puzzle, written to
+// origine.txt: a working file in a batch, the user's kept file in single-puzzle mode, where the
+// solution of the cycle before is scrambled again.
+Phase runCycleStart(Platform& platform, BatchState& state);
 
 // Why a source grid can never become a puzzle, if it cannot: a digit repeated in a row, column or
 // box, or empty cells that logic alone cannot fill.
 std::optional<std::string> findSolutionFault(const Grid& grid);
 
-// The source grid of single-puzzle mode: FatalError naming origine.txt when it can never become a
+// FatalError naming origine.txt when the source grid of single-puzzle mode can never become a
 // puzzle, for every cycle would fail and start over, forever.
-void checkSourceGrid(Files& files);
+void checkSourceGrid(const Grid& grid);
+
+// The user's grid of single-puzzle mode, read from origine.txt and checked.
+Grid readSourceGrid(Files& files);
 
 }  // namespace sudoku

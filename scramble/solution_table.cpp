@@ -2,7 +2,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "formats/grid_file.hpp"
 #include "scramble/scramble.hpp"
 
 namespace sudoku {
@@ -122,17 +121,17 @@ std::string_view solutionEntry(int k) {
   return kSolutionTable[static_cast<std::size_t>(k - 1)];
 }
 
-void pickSolution(Platform& platform, float runNumber) {
-  if (runNumber == 0) return;  // single-puzzle mode: the origine.txt on disk is the source
+Grid pickSolution(Platform& platform) {
   int k = 0;
   do {
     k = static_cast<int>(std::floor(100.0 * platform.random.next())) + 1;
   } while (k > kPickableSolutions || k < 1);
 
   const std::string_view entry = solutionEntry(k);
-  GridLines lines;
-  for (std::size_t row = 0; row < lines.size(); ++row) lines[row] = entry.substr(9 * row, 9);
-  writeGridFile(platform.files, kOrigineFile, gridFromLines(lines), origineDurability(runNumber));
+  Grid grid{};
+  for (std::size_t cell = 0; cell < entry.size(); ++cell)
+    grid[cell / 9 + 1][cell % 9 + 1] = static_cast<std::int16_t>(entry[cell] - '0');
+  return grid;
 }
 
 }  // namespace sudoku

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "formats/grid_file.hpp"
 #include "scramble/scramble.hpp"
 
 namespace sudoku {
@@ -101,8 +100,7 @@ DigitMap relabelDigits(WorkGrid& grid, Platform& platform) {
   return map;
 }
 
-void scrambleGrid(Platform& platform, float runNumber) {
-  WorkGrid grid = readGridFile(platform.files, kOrigineFile);
+void scrambleGrid(Platform& platform, WorkGrid& grid) {
   platform.console.clear();
   for (int iteration = 1; iteration <= kIterations; ++iteration) {
     reflectGrid(grid, platform);
@@ -112,7 +110,6 @@ void scrambleGrid(Platform& platform, float runNumber) {
     rotateBands(grid, platform, rowBurnCount);
   }
   relabelDigits(grid, platform);
-  writeGridFile(platform.files, kOrigineFile, grid, origineDurability(runNumber));
   writeLine(platform.console, "source: ");
 }
 

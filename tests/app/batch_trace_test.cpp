@@ -53,32 +53,26 @@ bool isWorkingFile(std::string_view name) {
 // file whenever its content changes, the collection's appends) and the traffic of the working
 // files. Reads are free to come and go. The drawn print sheet is left out: its bytes hold the
 // time it was made and the drawing library's own choices, and the print tests read it back.
-class RecordingFiles : public Files {
+class RecordingFiles : public testing::MemoryFiles {
  public:
   RecordingFiles(Trace& visible, Trace& working) : visible_(visible), working_(working) {}
 
-  std::string read(std::string_view name) override { return files.read(name); }
-  void readInto(std::string_view name, std::string& content) override {
-    files.readInto(name, content);
-  }
   void replace(std::string_view name, std::string_view content, Durability durability) override {
     if (durability == Durability::Working) {
       working_.add("working", name, content);
-    } else if (name != kPrintSheetFile && (!files.exists(name) || files.read(name) != content)) {
+    } else if (name != kPrintSheetFile && (!exists(name) || read(name) != content)) {
       visible_.add("kept", name, content);
     }
-    files.replace(name, content, durability);
+    MemoryFiles::replace(name, content, durability);
   }
   void append(std::string_view name, std::string_view content) override {
     (isWorkingFile(name) ? working_ : visible_).add("append", name, content);
-    files.append(name, content);
+    MemoryFiles::append(name, content);
   }
-  void removeIgnoringCase(std::string_view name) override {
+  int removeIgnoringCase(std::string_view name) override {
     working_.add("remove", name);
-    files.removeIgnoringCase(name);
+    return MemoryFiles::removeIgnoringCase(name);
   }
-
-  testing::MemoryFiles files;
 
  private:
   Trace& visible_;
@@ -132,7 +126,7 @@ struct TracedRun {
   void run() {
     runProgram(platform);
     keyboard.seen("end");
-    for (const auto& [name, content] : files.files.all())
+    for (const auto& [name, content] : files.all())
       if (name != kPrintSheetFile) trace.add("left", name, content);
   }
 };
@@ -167,9 +161,9 @@ TEST(BatchTrace, BatchWithPuzzleFilesAndPrint) {
   control.targetGivens = " 34 ";
   control.puzzleFileMode = " 0 ";
   control.printMode = " 1000 ";
-  run.files.files.replace("control.txt", control.text(), Durability::Kept);
+  run.files.MemoryFiles::replace("control.txt", control.text(), Durability::Kept);
   run.run();
-  expectDigests(run, 0xe5ca82c8482d2a6eull, 0x941ee9b8882e06f0ull, "batch");
+  expectDigests(run, 0xe5ca82c8482d2a6eull, 0xe6089f87842e585full, "batch");
 }
 
 TEST(BatchTrace, SinglePuzzleWithPromptAndPrint) {
@@ -179,11 +173,11 @@ TEST(BatchTrace, SinglePuzzleWithPromptAndPrint) {
   control.targetGivens = " 30 ";
   control.printMode = " 0 ";
   control.puzzleFileMode = " 0 ";
-  run.files.files.replace("control.txt", control.text(), Durability::Kept);
-  run.files.files.replace("origine.txt", testing::kSolutionGrid, Durability::Kept);
+  run.files.MemoryFiles::replace("control.txt", control.text(), Durability::Kept);
+  run.files.MemoryFiles::replace("origine.txt", testing::kSolutionGrid, Durability::Kept);
   run.keys = testing::ScriptedKeyboard({'p'});
   run.run();
-  expectDigests(run, 0xfc369b6134ebe7f8ull, 0xd941bc844aad6d72ull, "single");
+  expectDigests(run, 0xfc369b6134ebe7f8ull, 0x7ecf8a8c241812f3ull, "single");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(StartUp, ReplacesCollectionAndTalliesAndRewritesControl) {
   std::string zeros;
   for (int i = 0; i < 11; ++i) zeros += "0\r\n";
   EXPECT_EQ(fake.dir.read("count.txt"), zeros);
-  const ControlSettings settings = readControlSettings(fake.files);
+  const ControlSettings settings = parseControlSettings(fake.dir.read("control.txt"));
   EXPECT_EQ(settings.runTotal, 10);
   EXPECT_EQ(settings.runNumber, 3);
   EXPECT_NE(fake.dir.read("control.txt").find("\r\n 10 \r\n"), std::string::npos);
@@ -47,7 +47,7 @@ TEST(StartUp, PrefixJResetsTheBatchOnlyWhenExactlyJ) {
     FakePlatform fake;
     fake.dir.write("control.txt", startControl(c.prefixLine, "9", "7"));
     startUp(fake.platform);
-    const ControlSettings settings = readControlSettings(fake.files);
+    const ControlSettings settings = parseControlSettings(fake.dir.read("control.txt"));
     EXPECT_EQ(settings.runTotal, c.resets ? 4 : 9) << "[" << c.prefixLine << "]";
     EXPECT_EQ(settings.runNumber, c.resets ? 1 : 7) << "[" << c.prefixLine << "]";
   }
@@ -87,7 +87,7 @@ TEST(StartUp, SinglePuzzleModeIgnoresTheMaximum) {
   fake.dir.write("control.txt", startControl("sud", "1", "0", "0"));
   fake.dir.write("origine.txt", kSolutionGrid);
   startUp(fake.platform);
-  EXPECT_EQ(readControlSettings(fake.files).maxGivens, 0);
+  EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).maxGivens, 0);
 }
 
 TEST(StartUp, RefusesAPrefixWithANulCharacter) {

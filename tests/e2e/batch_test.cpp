@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "app/program.hpp"
 #include "formats/control_file.hpp"
 #include "formats/grid_file.hpp"
+#include "optimize/optimization.hpp"
+#include "phase/batch_state.hpp"
+#include "reduce/reduction.hpp"
+#include "scramble/scramble.hpp"
 #include "support/fakes.hpp"
 #include "support/file_texts.hpp"
 
@@ -129,7 +134,7 @@ TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
   ASSERT_EQ(puzzles.size(), 3U);
   EXPECT_FALSE(hasWorkingFiles(fake));
 
-  const ControlSettings after = readControlSettings(fake.files);
+  const ControlSettings after = parseControlSettings(fake.dir.read("control.txt"));
   EXPECT_EQ(after.runNumber, 1);
   EXPECT_EQ(after.runTotal, 3);
 
@@ -173,7 +178,7 @@ TEST(Batch, SinglePuzzleModeWritesFinalTxtAndEndsWithANormalBatchNext) {
   ASSERT_EQ(final.size(), 41U);
   EXPECT_EQ(final[4], puzzles[0].puzzle);
   EXPECT_EQ(final[5], puzzles[0].solution);
-  EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);
+  EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 1);
   EXPECT_FALSE(hasWorkingFiles(fake));
   // Phase C counted itself once; the completion writes no tallies in this mode.
   std::string tallies = " 1 \r\n";
@@ -233,7 +238,7 @@ TEST(Batch, PrefixJMakesABatchOfFour) {
   ASSERT_EQ(puzzles.size(), 4U);
   for (const std::string& name : expectedNames("j", puzzles))
     EXPECT_TRUE(fake.dir.exists(name)) << name;
-  const ControlSettings after = readControlSettings(fake.files);
+  const ControlSettings after = parseControlSettings(fake.dir.read("control.txt"));
   EXPECT_EQ(after.runTotal, 4);
   EXPECT_EQ(after.runNumber, 1);
 }
@@ -247,7 +252,7 @@ TEST(Batch, RunNumberAboveRunTotalMakesOnePuzzle) {
   runProgram(fake.platform);
   EXPECT_EQ(collection(fake).size(), 1U);
   EXPECT_EQ(linesOf(fake.dir.read("count.txt"))[0], " 5 ");
-  EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);
+  EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 1);
 }
 
 TEST(Batch, APuzzleOverMaxGivensIsMadeAgain) {
@@ -275,6 +280,20 @@ TEST(Batch, APuzzleOverMaxGivensIsMadeAgain) {
   EXPECT_GE(fake.random.seeds.size(), 6U);  // at least two cycles of phases A, B and C
 }
 
+// The phases as runProgram runs them, up to the end of the batch, with `atPoll` called at every
+// poll with the batch's state: a test's way to change what the phases hand on.
+void runPhasesWith(Platform& platform, const std::function<void(BatchState&)>& atPoll,
+                   testing::ScriptedKeyboard& keyboard) {
+  BatchState state = startUp(platform);
+  keyboard.onPoll = [&](int) { atPoll(state); };
+  Phase phase = Phase::CycleStart;
+  while (phase != Phase::Stop && phase != Phase::Print) {
+    if (phase == Phase::CycleStart) phase = runCycleStart(platform, state);
+    if (phase == Phase::Reduction) phase = runReduction(platform, state);
+    if (phase == Phase::Optimization) phase = runOptimization(platform, state);
+  }
+}
+
 TEST(Batch, PuzzlesWithThirtyGivensGetNamesOfTheirOwn) {
   // While phase C runs, every poll puts back a fixed 30-given puzzle of the current solution,
   // so the sweep ends on it whatever it removed.
@@ -283,19 +302,15 @@ TEST(Batch, PuzzlesWithThirtyGivensGetNamesOfTheirOwn) {
   s.runTotal = "2";
   s.maxGivens = "30";
   fake.dir.write("control.txt", s.text());
-  fake.keyboard.onPoll = [&](int) {
+  auto atPoll = [&](BatchState& state) {
     if (fake.console.model().row(1).substr(0, 26) != "optimization of the sudoku") return;
-    const GridLines solution = readGridLines(fake.files, "origine.txt");
-    std::string puzzle;
+    Grid puzzle = state.solution;
     int kept = 0;
-    for (const std::string& line : solution) {
-      std::string row = line.substr(0, 9);
-      for (char& ch : row) ch = (kept++ < 30) ? ch : '0';
-      puzzle += row + "\r\n";
-    }
-    fake.dir.write("best.txt", puzzle);
+    for (int r = 1; r <= 9; ++r)
+      for (int c = 1; c <= 9; ++c) puzzle[r][c] = kept++ < 30 ? puzzle[r][c] : std::int16_t{0};
+    state.best = puzzle;
   };
-  runProgram(fake.platform);
+  runPhasesWith(fake.platform, atPoll, fake.keyboard);
   const auto puzzles = collection(fake);
   ASSERT_EQ(puzzles.size(), 2U);
   EXPECT_EQ(puzzles[0].givens, 30);

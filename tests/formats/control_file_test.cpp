@@ -20,7 +20,8 @@ TEST_F(ControlFileTest, ReadsEveryFieldAndWritesItBackInTheConsoleFormat) {
             crlfLines({"puz", "  prefix of the files  ", "4", "how many", "1", "which one", "24.5",
                        "most givens", "-3", "target", "src", "source prefix", "12345678",
                        "source count", "1000", "print mode", "0.1", "file mode"}));
-  const ControlSettings settings = readControlSettings(files);
+  ControlFile file;
+  const ControlSettings settings = readControlSettings(files, file);
   EXPECT_EQ(settings.filePrefix, "puz");
   EXPECT_EQ(settings.runTotal, 4);
   EXPECT_EQ(settings.runNumber, 1);
@@ -33,7 +34,7 @@ TEST_F(ControlFileTest, ReadsEveryFieldAndWritesItBackInTheConsoleFormat) {
   EXPECT_EQ(settings.notes[0], "prefix of the files  ");
   EXPECT_EQ(settings.notes[8], "file mode");
 
-  writeControlSettings(files, settings);
+  writeControlSettings(files, file, settings);
   EXPECT_EQ(
       dir.read(kControlFile),
       crlfLines({"puz", "prefix of the files  ", " 4 ", "how many", " 1 ", "which one", " 24.5 ",
@@ -57,10 +58,12 @@ TEST_F(ControlFileTest, EverythingWrittenReadsBackWithoutARefusal) {
   settings.printMode = -0.0F;
   settings.puzzleFileMode = 1001;
   settings.notes = {"x,y", "line\r\nend", "lone\nLF", "tab\there", "\"q", "", " ", "99", "last,"};
-  writeControlSettings(files, settings);
+  ControlFile file;
+  writeControlSettings(files, file, settings);
   const std::string written = dir.read(kControlFile);
-  const ControlSettings read = readControlSettings(files);
-  writeControlSettings(files, read);
+  const ControlSettings read = parseControlSettings(written);
+  ControlFile again;
+  writeControlSettings(files, again, read);
   EXPECT_EQ(dir.read(kControlFile), written);
   EXPECT_EQ(read.filePrefix, settings.filePrefix);
   EXPECT_EQ(read.notes[0], "x,y");
@@ -76,11 +79,12 @@ TEST_F(ControlFileTest, TheShippedExampleReadsWithEitherLineEnd) {
   std::erase(typedHere, '\r');
   for (const std::string& content : {shipped, typedHere}) {
     dir.write(kControlFile, content);
-    const ControlSettings settings = readControlSettings(files);
+    ControlFile file;
+    const ControlSettings settings = readControlSettings(files, file);
     EXPECT_EQ(settings.filePrefix, "sud");
     EXPECT_EQ(settings.runTotal, 10);
     EXPECT_EQ(settings.puzzleFileMode, 0);
-    writeControlSettings(files, settings);
+    writeControlSettings(files, file, ControlSettings(settings));
     EXPECT_EQ(dir.read(kControlFile), shipped);
   }
 }
@@ -89,22 +93,46 @@ TEST_F(ControlFileTest, FewerThanEighteenFieldsIsFatal) {
   dir.write(kControlFile, crlfLines({"puz", "n", "4", "n", "1", "n", "25", "n", "22", "n", "src",
                                      "n", "0", "n", "0", "n", "0"}));
   try {
-    readControlSettings(files);
+    ControlFile file;
+    readControlSettings(files, file);
     FAIL() << "seventeen fields read without an error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.file(), kControlFile);
   }
 }
 
+// The settings a batch holds are those the file holds: read again only when the file changed,
+// written only when their text differs, and after a write what the text reads back as.
+TEST_F(ControlFileTest, SettingsAreReadWhenTheFileChangedAndWrittenWhenTheyDo) {
+  dir.write(kControlFile, testing::controlText({.runNumber = "3"}));
+  ControlFile file;
+  ControlSettings settings = readControlSettings(files, file);
+  EXPECT_EQ(settings.runNumber, 3);
+  writeControlSettings(files, file, settings);  // the text of a user's file: "3", not " 3 "
+  ASSERT_EQ(files.replaces.size(), 1U);
+  writeControlSettings(files, file, settings);
+  EXPECT_EQ(files.replaces.size(), 1U);  // the same text, and the file as it was written
+
+  // Changed by hand while the batch runs: read anew, and written when the settings differ.
+  dir.write(kControlFile, testing::controlText({.runNumber = "15"}));
+  settings = readControlSettings(files, file);
+  EXPECT_EQ(settings.runNumber, 15);
+  settings.runNumber = 12345678;  // more digits than the file keeps
+  writeControlSettings(files, file, settings);
+  EXPECT_EQ(files.replaces.size(), 2U);
+  EXPECT_EQ(readControlSettings(files, file).runNumber, 12345680);
+  EXPECT_EQ(readControlSettings(files, file).runNumber,
+            parseControlSettings(dir.read(kControlFile)).runNumber);
+}
+
 TEST_F(ControlFileTest, AZeroCounterLeavesTheRestOfCountTxtUnread) {
-  dir.write(kCountFile, crlfLines({"0"}));  // anything read below line 1 would fail
-  Tallies tallies = readTallies(files);
+  Tallies tallies = readTallies(crlfLines({"0"}));  // anything read below line 1 would fail
   EXPECT_EQ(tallies.trialCounter, 0);
   EXPECT_EQ(tallies.givensHistogram, GivensHistogram{});
+  EXPECT_EQ(readTallies(freshTallyText()).givensHistogram, GivensHistogram{});
 
-  dir.write(kCountFile, crlfLines({" 0 ", " 3 ", " 5 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                   " 0 ", " 0 "}));
-  tallies = readTallies(files);
+  tallies = readTallies(
+      crlfLines({" 0 ", " 3 ", " 5 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
   EXPECT_EQ(tallies.givensHistogram, GivensHistogram{});
 }
 
@@ -112,17 +140,22 @@ TEST_F(ControlFileTest, TalliesRoundTripWithoutSlotTen) {
   GivensHistogram histogram{};
   for (std::size_t slot = 0; slot < histogram.size(); ++slot)
     histogram[slot] = static_cast<float>(slot + 1);
-  writeTallies(files, 7, histogram);
+  HeldText held;
+  const Tallies written = writeTallies(files, held, 7, histogram);
   EXPECT_EQ(dir.read(kCountFile), crlfLines({" 7 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 6 ", " 7 ",
                                              " 8 ", " 9 ", " 10 "}));
   ASSERT_EQ(files.replaces.size(), 1U);
   EXPECT_EQ(files.replaces[0].durability, Durability::Kept);
+  writeTallies(files, held, 7, histogram);
+  EXPECT_EQ(files.replaces.size(), 1U);  // nothing new to write
 
-  dir.write(kCountFile, dir.read(kCountFile) + crlfLines({" 11 "}));
-  const Tallies tallies = readTallies(files);
+  const Tallies tallies = readTallies(dir.read(kCountFile) + crlfLines({" 11 "}));
   EXPECT_EQ(tallies.trialCounter, 7);
   histogram[10] = 0;
   EXPECT_EQ(tallies.givensHistogram, histogram);
+  EXPECT_EQ(written.givensHistogram, histogram);
+  // What the file holds, as a read gives it: seven digits at the most.
+  EXPECT_EQ(writeTallies(files, held, 16777215, histogram).trialCounter, 16777220);
 }
 
 }  // namespace

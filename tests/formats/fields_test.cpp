@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "platform/fatal_error.hpp"
-#include "support/file_fixture.hpp"
+#include "support/file_texts.hpp"
 
 namespace sudoku {
 namespace {
 
-class FieldsTest : public testing::FileTest {
+class FieldsTest : public ::testing::Test {
  protected:
-  FieldReader open(const std::string& content) {
-    dir.write("fields.txt", content);
-    return openFieldReader(files, "fields.txt");
-  }
+  static FieldReader open(const std::string& content) { return {"fields.txt", content, 0}; }
 
   std::vector<std::string> readAllText(const std::string& content) {
     FieldReader reader = open(content);

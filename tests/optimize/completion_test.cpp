@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch_fixtures.hpp"
 #include "support/fakes.hpp"
 #include "support/phase_fixtures.hpp"
 
@@ -19,9 +20,9 @@ using testing::crlfLines;
 using testing::FakePlatform;
 using testing::linesOf;
 
-// 24 givens; a full stop and a short line read as empty cells.
-const std::vector<std::string> kPuzzleRows = {"400900007", "050004800", "30.500400",
-                                              "1007",      "089003005", "000280000",
+// 24 givens.
+const std::vector<std::string> kPuzzleRows = {"400900007", "050004800", "300500400",
+                                              "100700000", "089003005", "000280000",
                                               "806000700", "010000900", "000305000"};
 const std::string kHeader = "made by Jostavrin Varnokel\r\n\r\n\r\n";
 
@@ -39,8 +40,9 @@ std::string talliesText(const std::string& first, int slot4) {
          " \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
 }
 
-void setUpCompletion(FakePlatform& fake, const ControlValues& values,
-                     const std::vector<std::string>& puzzle = kPuzzleRows) {
+// The files and the state phase C leaves.
+BatchState setUpCompletion(FakePlatform& fake, const ControlValues& values,
+                           const std::vector<std::string>& puzzle = kPuzzleRows) {
   fake.dir.write("control.txt", testing::controlText(values));
   fake.dir.write("count.txt", talliesText(" 5 ", 2));
   fake.dir.write("best.txt", crlfLines(puzzle));
@@ -49,6 +51,7 @@ void setUpCompletion(FakePlatform& fake, const ControlValues& values,
   fake.dir.write("savthis.txt", testing::kSolutionGrid);
   fake.dir.write("qsolv.txt", testing::kSolutionGrid);
   fake.dir.write("verzam.txt", kHeader);
+  return testing::stateFromFiles(fake.files);
 }
 
 // control.txt as the program writes it back.
@@ -61,16 +64,16 @@ ControlValues written(ControlValues values) {
 }
 
 const std::string kPuzzleLine =
-    "40090000705000480030.5004001007089003005000280000806000700010000900000305000";
+    "400900007050004800300500400100700000089003005000280000806000700010000900000305000";
 const std::string kSolutionLine =
     "468931527751624839392578461134756298289413675675289314846192753513867942927345186";
 
 TEST(Completion, AnAcceptedPuzzleIsFiledTalliedAndCollected) {
   FakePlatform fake;
   const ControlValues values{.runTotal = "7", .runNumber = "3", .maxGivens = "24"};
-  setUpCompletion(fake, values);
+  BatchState state = setUpCompletion(fake, values);
 
-  EXPECT_EQ(completePuzzle(fake.platform, 24, startTallies()), Phase::CycleStart);
+  EXPECT_EQ(completePuzzle(fake.platform, state, 24, startTallies()), Phase::CycleStart);
 
   const std::vector<std::string> expected = {
       "                               Hello",
@@ -82,8 +85,8 @@ TEST(Completion, AnAcceptedPuzzleIsFiledTalliedAndCollected) {
       "",
       "400900007",
       "050004800",
-      "30.500400",
-      "1007",
+      "300500400",
+      "100700000",
       "089003005",
       "000280000",
       "806000700",
@@ -139,14 +142,15 @@ TEST(Completion, MaxGivensIsTheLastAcceptedAndFewGivensBeep) {
                         Case{23, "30", true, 0}, Case{22, "21", false, 0}}) {
     FakePlatform fake;
     const ControlValues values{.runNumber = "3", .maxGivens = c.maxGivens};
-    setUpCompletion(fake, values);
+    BatchState state = setUpCompletion(fake, values);
     const std::string control = fake.dir.read("control.txt");
 
-    EXPECT_EQ(completePuzzle(fake.platform, c.knownCount, startTallies()), Phase::CycleStart);
+    EXPECT_EQ(completePuzzle(fake.platform, state, c.knownCount, startTallies()),
+              Phase::CycleStart);
     SCOPED_TRACE(c.knownCount);
     EXPECT_EQ(fake.console.beeps(), c.beeps);
     if (c.accepted) {
-      EXPECT_EQ(readControlSettings(fake.files).runNumber, 4);
+      EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 4);
       EXPECT_EQ(linesOf(fake.dir.read("verzam.txt")).size(), 5U);
       continue;
     }
@@ -168,12 +172,12 @@ TEST(Completion, PuzzlesWithoutAStoredSlotAreNumberedFromTheCollection) {
   };
   for (int givens : {30, 19}) {
     FakePlatform fake;
-    setUpCompletion(fake, {.runTotal = "9", .runNumber = "3", .maxGivens = "40"},
-                    puzzleWith(givens));
+    BatchState state = setUpCompletion(fake, {.runTotal = "9", .runNumber = "3", .maxGivens = "40"},
+                                       puzzleWith(givens));
     // An earlier puzzle with other givens does not count.
     fake.dir.write("verzam.txt", kHeader + kPuzzleLine + "   24s\r\n" + kSolutionLine + "\r\n");
     for (int number : {1, 2}) {
-      EXPECT_EQ(completePuzzle(fake.platform, givens, startTallies()), Phase::CycleStart);
+      EXPECT_EQ(completePuzzle(fake.platform, state, givens, startTallies()), Phase::CycleStart);
       const std::string name =
           "sud" + std::to_string(givens) + "qz" + std::to_string(number) + ".txt";
       ASSERT_TRUE(fake.dir.exists(name)) << name;
@@ -185,30 +189,29 @@ TEST(Completion, PuzzlesWithoutAStoredSlotAreNumberedFromTheCollection) {
   }
 }
 
-// The collection is read a piece at a time; lines that run over the end of a piece count too.
-TEST(Completion, ALongCollectionIsCountedWhole) {
+// The count behind such a name is this run's puzzles with as many givens, however many.
+TEST(Completion, ALongRunsPuzzlesAreCountedWhole) {
   std::vector<std::string> rows(testing::kSolutionRows.begin(), testing::kSolutionRows.end());
   for (int k = 19; k < 81; ++k)
     rows[static_cast<std::size_t>(k / 9)][static_cast<std::size_t>(k % 9)] = '0';
   FakePlatform fake;
-  setUpCompletion(fake, {.runTotal = "2000", .runNumber = "1001", .maxGivens = "40"}, rows);
-  std::string collection = kHeader;
-  for (int puzzle = 1; puzzle <= 1000; ++puzzle)
-    collection += kPuzzleLine + "   19s\r\n" + kSolutionLine + "\r\n";
-  ASSERT_GT(collection.size(), 2 * 64 * 1024u);
-  fake.dir.write("verzam.txt", collection);
-  EXPECT_EQ(completePuzzle(fake.platform, 19, startTallies()), Phase::CycleStart);
+  BatchState state =
+      setUpCompletion(fake, {.runTotal = "2000", .runNumber = "1001", .maxGivens = "40"}, rows);
+  state.collectedWithGivens[19] = 1000;
+  EXPECT_EQ(completePuzzle(fake.platform, state, 19, startTallies()), Phase::CycleStart);
   EXPECT_TRUE(fake.dir.exists("sud19qz1001.txt"));
+  EXPECT_EQ(state.collectedWithGivens[19], 1001);
 }
 
 TEST(Completion, PuzzleFileMode1001WritesOnlyTheCollectionAndTheTallies) {
   FakePlatform fake;
-  setUpCompletion(fake, {.filePrefix = "x", .runNumber = "3", .puzzleFileMode = "1001"});
-  EXPECT_EQ(completePuzzle(fake.platform, 24, startTallies()), Phase::CycleStart);
+  BatchState state =
+      setUpCompletion(fake, {.filePrefix = "x", .runNumber = "3", .puzzleFileMode = "1001"});
+  EXPECT_EQ(completePuzzle(fake.platform, state, 24, startTallies()), Phase::CycleStart);
   EXPECT_FALSE(fake.dir.exists("x24qz3.txt"));
   fake.files.flush();  // as at the program's stop: no spare temporary file is left
   EXPECT_EQ(fake.dir.list().size(), 8U);
-  EXPECT_EQ(readControlSettings(fake.files).runNumber, 4);
+  EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 4);
   EXPECT_EQ(fake.dir.read("count.txt"), talliesText(" 3 ", 3));
   EXPECT_EQ(linesOf(fake.dir.read("verzam.txt")).size(), 5U);
 }
@@ -216,10 +219,10 @@ TEST(Completion, PuzzleFileMode1001WritesOnlyTheCollectionAndTheTallies) {
 TEST(Completion, SinglePuzzleModeWritesFinalTxtAndEndsTheBatch) {
   FakePlatform fake;
   const ControlValues values{.runNumber = "0", .maxGivens = "20"};
-  setUpCompletion(fake, values);
+  BatchState state = setUpCompletion(fake, values);
 
   // No acceptance test: more givens than maxGivens, and no beep under 23.
-  EXPECT_EQ(completePuzzle(fake.platform, 21, startTallies()), Phase::Stop);
+  EXPECT_EQ(completePuzzle(fake.platform, state, 21, startTallies()), Phase::Stop);
   const std::vector<std::string> final = linesOf(fake.dir.read("final.txt"));
   ASSERT_EQ(final.size(), 41U);
   EXPECT_EQ(final[37], "-                   - 1 -");  // slot 0, as phase C read it
@@ -243,15 +246,16 @@ TEST(Completion, TheBatchEndsWithOnlyTheKeptFilesAndOffersThePrint) {
                         Case{"0", {'P'}, Phase::Stop}, Case{"0", {}, Phase::Stop}}) {
     FakePlatform fake;
     fake.keyboard = testing::ScriptedKeyboard(c.keys);
-    setUpCompletion(fake, {.runTotal = "7", .runNumber = "7", .printMode = c.printMode});
+    BatchState state =
+        setUpCompletion(fake, {.runTotal = "7", .runNumber = "7", .printMode = c.printMode});
     // The working files under other letter cases are the same files.
     fake.dir.write("SAVBEST.txt", "");
 
-    EXPECT_EQ(completePuzzle(fake.platform, 24, startTallies()), c.next);
+    EXPECT_EQ(completePuzzle(fake.platform, state, 24, startTallies()), c.next);
     fake.files.flush();  // as at the program's stop: no spare temporary file is left
     EXPECT_EQ(fake.dir.list(),
               (std::vector<std::string>{"control.txt", "count.txt", "sud24qz3.txt", "verzam.txt"}));
-    EXPECT_EQ(readControlSettings(fake.files).runNumber, 1);
+    EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 1);
     const bool asked = std::string(c.printMode) != "1000";
     EXPECT_EQ(fake.keyboard.waits(), asked ? 1 : 0);
     const std::string firstRows(fake.console.model().text());

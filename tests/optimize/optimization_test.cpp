@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/grid_file.hpp"
 #include "phase/phase.hpp"
+#include "support/batch_fixtures.hpp"
 #include "support/fakes.hpp"
 #include "support/phase_fixtures.hpp"
 
@@ -43,14 +45,16 @@ std::vector<std::string> solutionRows() {
   return {testing::kSolutionRows.begin(), testing::kSolutionRows.end()};
 }
 
-// The puzzle is discarded at the end (maxGivens 0), so the completion writes only count.txt.
-void setUpPhase(FakePlatform& fake, const std::vector<std::string>& best,
-                const std::string& maxGivens = "0") {
+// The files and the state phase B leaves. The puzzle is discarded at the end (maxGivens 0), so
+// the completion writes only count.txt.
+BatchState setUpPhase(FakePlatform& fake, const std::vector<std::string>& best,
+                      const std::string& maxGivens = "0") {
   fake.dir.write("control.txt", testing::controlText({.maxGivens = maxGivens}));
   fake.dir.write("count.txt", kTallies);
   fake.dir.write("origine.txt", testing::kSolutionGrid);
   fake.dir.write("best.txt", crlfLines(best));
   fake.dir.write("verzam.txt", "made by Jostavrin Varnokel\r\n\r\n\r\n");
+  return testing::stateFromFiles(fake.files);
 }
 
 // At a poll the attempt has rewritten best.txt, and savbest.txt still holds the puzzle before it.
@@ -71,17 +75,18 @@ TEST(Optimization, EveryGivenIsAttemptedOnceColumnByColumn) {
   for (int c = 1; c <= 9; ++c)
     for (int r = 1; r <= 9; ++r)
       if (r != c) givens.emplace_back(r, c);
-  setUpPhase(fake, solutionKeeping(givens), "81");
+  BatchState state = setUpPhase(fake, solutionKeeping(givens), "81");
   std::vector<Cell> attempted;
   fake.keyboard.onPoll = [&](int) { attempted.push_back(attemptCell(fake)); };
 
-  EXPECT_EQ(runOptimization(fake.platform), Phase::CycleStart);
+  EXPECT_EQ(runOptimization(fake.platform, state), Phase::CycleStart);
   EXPECT_EQ(attempted, givens);
   // The completion gets the givens of the last load, which are those left in best.txt.
   const std::vector<std::string> best = linesOf(fake.dir.read("best.txt"));
   std::string puzzle;
   for (std::size_t r = 0; r < 9; ++r) puzzle += best.at(r);
   const auto left = std::count_if(puzzle.begin(), puzzle.end(), [](char ch) { return ch != '0'; });
+  EXPECT_EQ(oneLineGrid(state.best), puzzle);
   EXPECT_EQ(linesOf(fake.dir.read("verzam.txt")).at(3),
             puzzle + "   " + std::to_string(left) + "s");
   EXPECT_EQ(fake.console.model().row(3).substr(0, 34), "initial number of known cells  72 ");
@@ -89,7 +94,7 @@ TEST(Optimization, EveryGivenIsAttemptedOnceColumnByColumn) {
 
 TEST(Optimization, AKeptAttemptLeavesItsThirtySixLineLog) {
   FakePlatform fake;
-  setUpPhase(fake, solutionRows());
+  BatchState state = setUpPhase(fake, solutionRows());
   fake.clock = testing::ScriptedClock({1.0, 36000.0, 36000.0546875});
   std::string best, saved;
   fake.keyboard.onPoll = [&](int) {
@@ -97,7 +102,7 @@ TEST(Optimization, AKeptAttemptLeavesItsThirtySixLineLog) {
     saved = fake.dir.read("savbest.txt");
     throw StopRun{};
   };
-  EXPECT_THROW(runOptimization(fake.platform), StopRun);
+  EXPECT_THROW(runOptimization(fake.platform, state), StopRun);
 
   std::vector<std::string> puzzle = solutionRows();
   puzzle[0][0] = '0';
@@ -116,7 +121,7 @@ TEST(Optimization, UndoneAttemptsRestoreBestAndShowTheirCell) {
   // Five givens: no attempt can be solved.
   FakePlatform fake;
   const std::vector<std::string> puzzle = solutionKeeping({{1, 1}, {2, 5}, {5, 5}, {9, 2}, {9, 9}});
-  setUpPhase(fake, puzzle);
+  BatchState state = setUpPhase(fake, puzzle);
   std::vector<Cell> attempted;
   std::vector<std::size_t> lineCounts;
   fake.keyboard.onPoll = [&](int) {
@@ -124,7 +129,7 @@ TEST(Optimization, UndoneAttemptsRestoreBestAndShowTheirCell) {
     lineCounts.push_back(linesOf(fake.dir.read("best.txt")).size());
   };
 
-  EXPECT_EQ(runOptimization(fake.platform), Phase::CycleStart);
+  EXPECT_EQ(runOptimization(fake.platform, state), Phase::CycleStart);
   EXPECT_EQ(attempted, (std::vector<Cell>{{1, 1}, {9, 2}, {2, 5}, {5, 5}, {9, 9}}));
   EXPECT_EQ(lineCounts, std::vector<std::size_t>(5, 20));  // rewritten with trailer, no log
   EXPECT_EQ(fake.dir.read("best.txt"), crlfLines(puzzle));
@@ -148,7 +153,7 @@ TEST(Optimization, TwentyPassesAreSharedByTheAttemptsSinceTheLastFailure) {
   // Every poll puts the full solution back, so each attempt alone needs one counted pass: only
   // the shared budget can fail one.
   FakePlatform fake;
-  setUpPhase(fake, solutionRows());
+  BatchState state = setUpPhase(fake, solutionRows());
   std::vector<std::string> outcomes;
   std::vector<std::string> rows7, rows9;
   fake.keyboard.onPoll = [&](int) {
@@ -156,9 +161,9 @@ TEST(Optimization, TwentyPassesAreSharedByTheAttemptsSinceTheLastFailure) {
     outcomes.push_back(best.size() == 36 ? best[34] : "undone");
     rows7.emplace_back(fake.console.model().row(7).substr(0, 23));
     rows9.emplace_back(fake.console.model().row(9).substr(0, 15));
-    fake.dir.write("best.txt", testing::kSolutionGrid);
+    state.best = testing::stateFromFiles(fake.files).solution;
   };
-  EXPECT_EQ(runOptimization(fake.platform), Phase::CycleStart);
+  EXPECT_EQ(runOptimization(fake.platform, state), Phase::CycleStart);
 
   ASSERT_EQ(outcomes.size(), 81U);
   for (std::size_t k = 1; k <= 81; ++k) {

@@ -48,12 +48,10 @@ TEST(PosixFiles, ReplaceAppendAndReadRoundTrip) {
 }
 
 // Kept replaces reuse one spare temporary file, the content each took out of its place, so a
-// replace makes and deletes no file; content already in place is not written at all.
-TEST(PosixFiles, KeptReplacesWriteOverOneSpareAndSkipWhatIsInPlace) {
+// replace makes and deletes no file.
+TEST(PosixFiles, KeptReplacesWriteOverOneSpare) {
   testing::TempDir dir;
   PosixFiles files(dir.path());
-  struct stat before {};
-  struct stat after {};
   files.replace("count.txt", "5\r\n", Durability::Kept);
   files.replace("control.txt", "a longer first content\r\n", Durability::Kept);
   files.replace("control.txt", "short\r\n", Durability::Kept);
@@ -66,11 +64,6 @@ TEST(PosixFiles, KeptReplacesWriteOverOneSpareAndSkipWhatIsInPlace) {
   const Names names = dir.list();
   ASSERT_EQ(names.size(), 4u);
   EXPECT_TRUE(names[0].starts_with(".sudoku-tmp.")) << names[0];
-
-  ASSERT_EQ(::stat(dir.pathOf("control.txt").c_str(), &before), 0);
-  files.replace("control.txt", "short\r\n", Durability::Kept);
-  ASSERT_EQ(::stat(dir.pathOf("control.txt").c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
   files.replace("control.txt", "shore\r\n", Durability::Kept);  // same size, new content
   EXPECT_EQ(dir.read("control.txt"), "shore\r\n");
 
@@ -79,15 +72,18 @@ TEST(PosixFiles, KeptReplacesWriteOverOneSpareAndSkipWhatIsInPlace) {
   files.replace("count.txt", "8\r\n", Durability::Kept);
 }
 
-// Settings are read at every phase: content read or written here is taken again while the
-// file is unchanged, and read anew after any change made from outside.
-TEST(PosixFiles, AKeptFileChangedFromOutsideIsReadAnew) {
+// A change to a file moves its version, made by the program or from outside: in place with the
+// same size, by a new file under the name, or by its removal.
+TEST(PosixFiles, EveryChangeToAFileMovesItsVersion) {
   testing::TempDir dir;
   PosixFiles files(dir.path());
+  EXPECT_EQ(files.version("control.txt"), std::nullopt);
+  EXPECT_FALSE(files.exists("control.txt"));
   files.replace("control.txt", "settings 1\r\n", Durability::Kept);
-  EXPECT_EQ(files.read("control.txt"), "settings 1\r\n");
+  const std::optional<FileVersion> written = files.version("control.txt");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(files.version("control.txt"), written);  // nothing changed
 
-  // In place, the same size; the times of the change told apart from the program's write.
   {
     std::FILE* file = std::fopen(dir.pathOf("control.txt").c_str(), "r+");
     ASSERT_NE(file, nullptr);
@@ -96,18 +92,17 @@ TEST(PosixFiles, AKeptFileChangedFromOutsideIsReadAnew) {
     const timespec times[2] = {{1, 0}, {1, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.pathOf("control.txt").c_str(), times, 0), 0);
   }
+  const std::optional<FileVersion> edited = files.version("control.txt");
+  EXPECT_NE(edited, written);
   EXPECT_EQ(files.read("control.txt"), "settings 2\r\n");
-  // A new file in its place.
-  dir.write("control.txt", "settings 3\r\n");
+  dir.write("control.txt.new", "settings 3\r\n");
+  ASSERT_EQ(::rename(dir.pathOf("control.txt.new").c_str(), dir.pathOf("control.txt").c_str()), 0);
+  EXPECT_NE(files.version("control.txt"), edited);
   EXPECT_EQ(files.read("control.txt"), "settings 3\r\n");
-  // Written back as the program last wrote it: the file holds other content, so it is written.
-  files.replace("control.txt", "settings 1\r\n", Durability::Kept);
-  EXPECT_EQ(dir.read("control.txt"), "settings 1\r\n");
-  // A file removed and appended to is read from the disk.
-  files.removeIgnoringCase("CONTROL.TXT");
+  EXPECT_EQ(files.removeIgnoringCase("CONTROL.TXT"), 1);
+  EXPECT_EQ(files.version("control.txt"), std::nullopt);
   EXPECT_THROW(files.read("control.txt"), FatalError);
   files.append("control.txt", "settings 4\r\n");
-  EXPECT_EQ(files.read("control.txt"), "settings 4\r\n");
   files.append("control.txt", "more\r\n");
   EXPECT_EQ(files.read("control.txt"), "settings 4\r\nmore\r\n");
 }
@@ -146,8 +141,6 @@ TEST(PosixFiles, FailuresNameTheFile) {
        "count.txt", "cannot create: No such file or directory"},
       {"append", [&] { nowhere.append("verzam.txt", "x"); }, "verzam.txt",
        "cannot open for appending: No such file or directory"},
-      {"remove what is not there", [&] { files.removeIgnoringCase("best.txt"); }, "best.txt",
-       "cannot delete: No such file or directory"},
       {"stream a missing file", [&] { files.openReader("verzam.txt"); }, "verzam.txt",
        "cannot open: No such file or directory"},
       {"stream into a missing directory", [&] { nowhere.openWriter("zamprint.txt"); },
@@ -249,9 +242,9 @@ TEST(PosixFiles, RemoveIgnoringCaseRemovesEveryMatchAndNothingElse) {
   for (const char* name : {"qsolv.txt", "QSolv.TXT", "qsolv.txt.bak", "xqsolv.txt"})
     dir.write(name, "x");
   PosixFiles files(dir.path());
-  files.removeIgnoringCase("QSOLV.txt");
+  EXPECT_EQ(files.removeIgnoringCase("QSOLV.txt"), 2);
   EXPECT_EQ(dir.list(), (Names{"qsolv.txt.bak", "xqsolv.txt"}));
-  EXPECT_THROW(files.removeIgnoringCase("QSOLV.txt"), FatalError);
+  EXPECT_EQ(files.removeIgnoringCase("QSOLV.txt"), 0);
 }
 
 TEST(PosixFiles, RemoveStaleTemporariesLeavesOtherFiles) {

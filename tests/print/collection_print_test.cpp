@@ -62,7 +62,7 @@ class RecordingKeyboard : public Keyboard {
 struct PrintRun {
   explicit PrintRun(std::vector<char> keys = {}) : keyboard(log, std::move(keys)) {}
 
-  Phase run(const std::string& collection) {
+  PrintSummary run(const std::string& collection) {
     fake.dir.write("verzam.txt", collection);
     return printCollection(platform);
   }
@@ -248,7 +248,7 @@ TEST(CollectionPrint, WaitsForAKeyOrTheEndOfInputAndStops) {
   const std::vector<char> keyScripts[] = {{'x'}, {}};
   for (const auto& keys : keyScripts) {
     PrintRun run(keys);
-    EXPECT_EQ(run.run(kHeader), Phase::Stop);
+    EXPECT_EQ(run.run(kHeader).puzzles, 0);
     EXPECT_EQ(run.log.back(), "<wait>");  // flushed first, nothing after the wait
     EXPECT_EQ(run.log[run.log.size() - 2], "<flush>");
   }

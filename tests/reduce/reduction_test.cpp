@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formats/grid_file.hpp"
 #include "phase/phase.hpp"
 #include "platform/screen.hpp"
+#include "support/batch_fixtures.hpp"
 #include "support/fakes.hpp"
 #include "support/phase_fixtures.hpp"
 
@@ -28,9 +32,25 @@ double drawFor(int n) {
   return (n + 0.5) / 10;
 }
 
-void setUpPhase(FakePlatform& fake, const testing::ControlValues& values = {}) {
+// The files and the state phase A leaves.
+BatchState setUpPhase(FakePlatform& fake, const testing::ControlValues& values = {}) {
   fake.dir.write("control.txt", testing::controlText(values));
   fake.dir.write("origine.txt", testing::kSolutionGrid);
+  return testing::stateFromFiles(fake.files);
+}
+
+Grid gridOf(const std::vector<std::string>& rows) {
+  GridLines lines;
+  for (std::size_t r = 0; r < 9; ++r) lines[r] = rows[r];
+  return gridFromLines(lines);
+}
+
+// Phase B as runReduction runs it, with the phase's own state shown to the test at each poll:
+// the way to give the next step another puzzle than the one solved.
+Phase runReductionShowing(Platform& platform, BatchState& state, ReductionState*& shown) {
+  ReductionState reduction = startReduction(platform, state);
+  shown = &reduction;
+  return runTrials(platform, reduction, state);
 }
 
 std::vector<std::string> solutionWithout(int r, int c) {
@@ -49,7 +69,7 @@ std::vector<std::string> unsolvable(char digit, int givens) {
 
 TEST(Reduction, LoggedStepsWriteTheWorkingFileLineByLine) {
   FakePlatform fake;
-  setUpPhase(fake);
+  BatchState state = setUpPhase(fake);
   // seed, then per step the load and the log
   fake.clock = testing::ScriptedClock({36000.0, 36000.0, 36000.0546875, 36001.0, 36002.5});
   // 0.05 gives row 0 and is drawn again; the second step draws the cell the first emptied
@@ -67,7 +87,7 @@ TEST(Reduction, LoggedStepsWriteTheWorkingFileLineByLine) {
     secondSaved = saved;
     throw StopRun{};
   };
-  EXPECT_THROW(runReduction(fake.platform), StopRun);
+  EXPECT_THROW(runReduction(fake.platform, state), StopRun);
 
   const std::vector<std::string> puzzle = solutionWithout(5, 3);
   std::vector<std::string> expected = puzzle;
@@ -101,21 +121,21 @@ TEST(Reduction, LoggedTimeIsTruncatedToHundredthsAndCountsOnPastMidnight) {
                         Case{36000.5, 36002.5, "VARNOKEL in  2  s"},
                         Case{86399.75, 0.0546875, "VARNOKEL in  .3  s"}}) {
     FakePlatform fake;
-    setUpPhase(fake);
+    BatchState state = setUpPhase(fake);
     fake.clock = testing::ScriptedClock({1.0, c.start, c.end});
     std::string log;
     fake.keyboard.onPoll = [&](int) {
       log = fake.dir.read("qsolv.txt");
       throw StopRun{};
     };
-    EXPECT_THROW(runReduction(fake.platform), StopRun);
+    EXPECT_THROW(runReduction(fake.platform, state), StopRun);
     EXPECT_EQ(linesOf(log).at(22), c.line) << c.start << " to " << c.end;
   }
 }
 
 TEST(Reduction, ProgressRowsOverwriteFromColumnOneAndLeaveTheOtherRows) {
   FakePlatform fake;
-  setUpPhase(fake, {.runTotal = "7", .runNumber = "3", .targetGivens = "24.5"});
+  BatchState state = setUpPhase(fake, {.runTotal = "7", .runNumber = "3", .targetGivens = "24.5"});
   const std::string filler(80, 'x');
   for (int r = 1; r <= 12; ++r) writeAt(fake.console, r, filler);
   std::vector<std::string> rows;
@@ -123,7 +143,7 @@ TEST(Reduction, ProgressRowsOverwriteFromColumnOneAndLeaveTheOtherRows) {
     for (int r = 1; r <= 12; ++r) rows.emplace_back(fake.console.model().row(r));
     throw StopRun{};
   };
-  EXPECT_THROW(runReduction(fake.platform), StopRun);
+  EXPECT_THROW(runReduction(fake.platform, state), StopRun);
 
   auto over = [&](const std::string& text) { return text + filler.substr(text.size()); };
   const std::vector<std::string> expected = {
@@ -189,29 +209,31 @@ TEST(Reduction, OneHundredPassesEndTheTrialAndTheTargetLeadsToOptimization) {
   // Every step draws the same cell, so every solve is one counted pass of one puzzle: the
   // hundredth fails on the trial's budget alone.
   FakePlatform fake;
-  setUpPhase(fake, {.targetGivens = "81"});
+  BatchState state = setUpPhase(fake, {.targetGivens = "81"});
   fake.random = testing::ScriptedRandom(std::vector<double>(200, drawFor(5)));
   std::string lastLog;
   fake.keyboard.onPoll = [&](int) { lastLog = fake.dir.read("qsolv.txt"); };
 
-  EXPECT_EQ(runReduction(fake.platform), Phase::Optimization);
+  EXPECT_EQ(runReduction(fake.platform, state), Phase::Optimization);
   EXPECT_EQ(fake.keyboard.polls(), 99);  // one per successful step, none for the failed one
   EXPECT_EQ(fake.random.drawsMade(), 200);
   EXPECT_EQ(linesOf(lastLog).at(35),
             "known cells  80   actual cells  81   amount loops  99   gues  0 ");
   EXPECT_EQ(linesOf(fake.dir.read("qsolv.txt")).size(), 20U);
   EXPECT_EQ(fake.dir.read("best.txt"), testing::crlfLines(solutionWithout(5, 5)));
+  EXPECT_EQ(state.best, gridOf(solutionWithout(5, 5)));
   EXPECT_EQ(fake.console.model().row(15).substr(0, 53),
             "reduction is ready; hit some key to stop the program ");
 }
 
-// Each trial's first step succeeds; its poll then puts an unsolvable grid in qsolv.txt, so the
+// Each trial's first step succeeds; its poll then gives the trial an unsolvable grid, so the
 // second step fails with the givens of that grid.
-void failTrialsWith(FakePlatform& fake, const std::vector<std::vector<std::string>>& grids,
+void failTrialsWith(FakePlatform& fake, ReductionState*& shown,
+                    const std::vector<std::vector<std::string>>& grids,
                     std::function<void(int)> check = {}) {
-  fake.keyboard.onPoll = [&fake, grids, check](int poll) {
+  fake.keyboard.onPoll = [&shown, grids, check](int poll) {
     if (check) check(poll);
-    fake.dir.write("qsolv.txt", testing::crlfLines(grids.at(static_cast<std::size_t>(poll - 1))));
+    shown->trial = gridOf(grids.at(static_cast<std::size_t>(poll - 1)));
   };
 }
 
@@ -222,13 +244,15 @@ TEST(Reduction, TheTwentyFirstFailedStepGivesTheGridUpEvenAtTheTarget) {
   };
   for (const Case& c : {Case{20, Phase::Optimization}, Case{21, Phase::CycleStart}}) {
     FakePlatform fake;
-    setUpPhase(fake, {.targetGivens = "40"});
+    BatchState state = setUpPhase(fake, {.targetGivens = "40"});
     std::vector<std::vector<std::string>> grids(static_cast<std::size_t>(c.reachingTrial - 1),
                                                 unsolvable('1', 50));
     grids.push_back(unsolvable('2', 40));
-    failTrialsWith(fake, grids);
+    ReductionState* shown = nullptr;
+    failTrialsWith(fake, shown, grids);
 
-    EXPECT_EQ(runReduction(fake.platform), c.next) << "trial " << c.reachingTrial;
+    EXPECT_EQ(runReductionShowing(fake.platform, state, shown), c.next)
+        << "trial " << c.reachingTrial;
     EXPECT_EQ(fake.keyboard.polls(), c.reachingTrial);
     // best.txt is saved before the trial count is tested
     EXPECT_EQ(fake.dir.read("best.txt"), testing::crlfLines(unsolvable('2', 40)));
@@ -239,12 +263,13 @@ TEST(Reduction, TheTwentyFirstFailedStepGivesTheGridUpEvenAtTheTarget) {
 
 TEST(Reduction, BestIsReplacedOnlyByAStrictlyLowerResult) {
   FakePlatform fake;
-  setUpPhase(fake, {.targetGivens = "40"});
+  BatchState state = setUpPhase(fake, {.targetGivens = "40"});
   const std::vector<std::vector<std::string>> grids = {unsolvable('1', 50), unsolvable('2', 50),
                                                        unsolvable('3', 49), unsolvable('4', 60),
                                                        unsolvable('5', 60)};
   std::vector<std::string> bestAtPoll;
-  failTrialsWith(fake, grids, [&](int poll) {
+  ReductionState* shown = nullptr;
+  failTrialsWith(fake, shown, grids, [&](int poll) {
     if (poll > 1) bestAtPoll.push_back(fake.dir.read("best.txt"));
     if (poll == 5) {
       EXPECT_EQ(fake.console.model().row(7).substr(0, 29), "actual number of trials    4 ");
@@ -252,7 +277,7 @@ TEST(Reduction, BestIsReplacedOnlyByAStrictlyLowerResult) {
       throw StopRun{};
     }
   });
-  EXPECT_THROW(runReduction(fake.platform), StopRun);
+  EXPECT_THROW(runReductionShowing(fake.platform, state, shown), StopRun);
 
   const std::string first = testing::crlfLines(grids[0]);
   const std::string lower = testing::crlfLines(grids[2]);

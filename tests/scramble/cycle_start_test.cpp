@@ -8,7 +8,9 @@
 #include "formats/grid_file.hpp"
 #include "platform/fatal_error.hpp"
 #include "scramble/scramble.hpp"
+#include "support/batch_fixtures.hpp"
 #include "support/fakes.hpp"
+#include "support/file_fixture.hpp"
 #include "support/file_texts.hpp"
 
 namespace sudoku {
@@ -24,7 +26,8 @@ TEST(CycleStart, RoundsMaxGivensHalvesToEven) {
        {std::pair{"24.5", " 24 "}, std::pair{"25.5", " 26 "}, std::pair{"26.4", " 26 "}}) {
     FakePlatform fake;
     fake.dir.write("control.txt", startControl("sud", "10", "1", written));
-    EXPECT_EQ(runCycleStart(fake.platform), Phase::Reduction);
+    BatchState state;
+    EXPECT_EQ(runCycleStart(fake.platform, state), Phase::Reduction);
     const std::string control = fake.dir.read("control.txt");
     EXPECT_NE(control.find(std::string("\r\n") + expected + "\r\nnote 4"), std::string::npos)
         << written << " gave " << control;
@@ -34,23 +37,70 @@ TEST(CycleStart, RoundsMaxGivensHalvesToEven) {
 TEST(CycleStart, SeedsBeforeTheFirstDrawAndWritesAScrambledSolution) {
   FakePlatform fake;
   fake.dir.write("control.txt", startControl("sud", "10", "1"));
-  runCycleStart(fake.platform);
+  BatchState state;
+  runCycleStart(fake.platform, state);
   EXPECT_EQ(fake.random.seeds.size(), 1U);
   const std::string origine = fake.dir.read("origine.txt");
   EXPECT_EQ(origine.size(), 99U);
   EXPECT_FALSE(findSolutionFault(readGridFile(fake.files, "origine.txt")).has_value());
+  EXPECT_EQ(readGridFile(fake.files, "origine.txt"), state.solution);
   EXPECT_EQ(fake.console.model().row(1).substr(0, 17), "determine; array ");
   EXPECT_EQ(fake.console.model().row(2).substr(0, 8), "source: ");
 }
 
-TEST(CycleStart, SinglePuzzleModeScramblesTheGridOnDisk) {
+// In single-puzzle mode the user's grid is scrambled, and no draw picks a built-in one: the
+// draws are those of the scramble alone. The next cycle scrambles the cycle's solution again.
+TEST(CycleStart, SinglePuzzleModeScramblesTheUsersGridAndPicksNone) {
   FakePlatform fake;
   fake.dir.write("control.txt", startControl("sud", "10", "0"));
   fake.dir.write("origine.txt", kSolutionGrid);
-  runCycleStart(fake.platform);
+  BatchState state = testing::stateFromFiles(fake.files);
+  runCycleStart(fake.platform, state);
   const std::string scrambled = fake.dir.read("origine.txt");
   EXPECT_EQ(scrambled.size(), 99U);
-  EXPECT_FALSE(findSolutionFault(readGridFile(fake.files, "origine.txt")).has_value());
+  EXPECT_EQ(readGridFile(fake.files, "origine.txt"), state.solution);
+  EXPECT_FALSE(findSolutionFault(state.solution).has_value());
+
+  // The same draws and times, but for the seed's clock read: the scramble alone.
+  FakePlatform alone;
+  alone.clock.timeOfDay();
+  alone.dir.write("origine.txt", kSolutionGrid);
+  Grid byHand = readGridFile(alone.files, "origine.txt");
+  scrambleGrid(alone.platform, byHand);
+  EXPECT_EQ(byHand, readGridFile(fake.files, "origine.txt"));
+
+  const Grid first = state.solution;
+  runCycleStart(fake.platform, state);
+  EXPECT_NE(state.solution, first);
+  EXPECT_FALSE(findSolutionFault(state.solution).has_value());
+}
+
+// origine.txt is the user's file in single-puzzle mode, replaced as a kept file; in a batch it is
+// the program's own.
+TEST(CycleStart, OrigineIsAKeptFileOnlyInSinglePuzzleMode) {
+  for (const char* runNumber : {"0", "1", "7"}) {
+    SCOPED_TRACE(runNumber);
+    FakePlatform fake;
+    testing::RecordingFiles files(fake.dir.path());
+    Platform platform{fake.console, fake.keyboard, fake.clock, fake.random, files};
+    fake.dir.write("control.txt", startControl("sud", "10", runNumber));
+    fake.dir.write("origine.txt", kSolutionGrid);
+    BatchState state = testing::stateFromFiles(files);
+    runCycleStart(platform, state);
+    int origineWrites = 0;
+    for (const auto& replace : files.replaces) {
+      if (replace.name != "origine.txt") continue;
+      ++origineWrites;
+      EXPECT_EQ(replace.durability,
+                std::string(runNumber) == "0" ? Durability::Kept : Durability::Working);
+    }
+    EXPECT_EQ(origineWrites, 1);
+  }
+}
+
+TEST(CycleStart, AMissingSourceGridIsFatal) {
+  FakePlatform fake;
+  EXPECT_THROW(readSourceGrid(fake.files), FatalError);
 }
 
 TEST(CycleStart, SinglePuzzleModeRefusesAGridThatIsNotASolutionAndSaysWhy) {
@@ -79,12 +129,15 @@ TEST(CycleStart, SinglePuzzleModeRefusesAGridThatIsNotASolutionAndSaysWhy) {
     FakePlatform fake;
     fake.dir.write("control.txt", startControl("sud", "10", "0"));
     fake.dir.write("origine.txt", c.grid);
+    BatchState state = testing::stateFromFiles(fake.files);
     if (c.unit.empty()) {
-      EXPECT_EQ(runCycleStart(fake.platform), Phase::Reduction);
+      EXPECT_EQ(runCycleStart(fake.platform, state), Phase::Reduction);
+      EXPECT_EQ(readSourceGrid(fake.files), readGridFile(fake.files, "origine.txt"));
       continue;
     }
+    EXPECT_THROW(readSourceGrid(fake.files), FatalError);
     try {
-      runCycleStart(fake.platform);
+      runCycleStart(fake.platform, state);
       FAIL() << "no error for " << c.unit;
     } catch (const FatalError& error) {
       EXPECT_EQ(error.file(), "origine.txt");

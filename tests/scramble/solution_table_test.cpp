@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/grid_file.hpp"
 #include "scramble/scramble.hpp"
 #include "support/fakes.hpp"
 #include "support/grid_checks.hpp"
@@ -51,22 +52,10 @@ TEST(PickSolution, OneDrawChoosesAnEntryFromTheFirstHundred) {
   for (const auto& c : cases) {
     testing::FakePlatform fake;
     fake.random.push(c.draw);
-    pickSolution(fake.platform, 3);
+    const Grid picked = pickSolution(fake.platform);
     EXPECT_EQ(fake.random.drawsMade(), 1) << "draw " << c.draw;
-    EXPECT_EQ(fake.dir.read("origine.txt"), nineLineForm(solutionEntry(c.k))) << "draw " << c.draw;
+    EXPECT_EQ(gridFileText(picked), nineLineForm(solutionEntry(c.k))) << "draw " << c.draw;
   }
-}
-
-TEST(PickSolution, RunNumberZeroDrawsNothingAndLeavesOrigineAlone) {
-  testing::FakePlatform withFile;
-  withFile.dir.write("origine.txt", "the user's grid\r\n");
-  pickSolution(withFile.platform, 0);
-  EXPECT_EQ(withFile.random.drawsMade(), 0);
-  EXPECT_EQ(withFile.dir.read("origine.txt"), "the user's grid\r\n");
-
-  testing::FakePlatform withoutFile;
-  pickSolution(withoutFile.platform, 0);
-  EXPECT_FALSE(withoutFile.dir.exists("origine.txt"));
 }
 
 }  // namespace

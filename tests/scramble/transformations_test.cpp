@@ -51,13 +51,6 @@ double drawFor(int k) {
   return (k - 0.5) / 10.0;
 }
 
-Grid readOrigine(const testing::TempDir& dir) {
-  std::string digits = dir.read("origine.txt");
-  std::erase(digits, '\r');
-  std::erase(digits, '\n');
-  return gridOfLine(digits);
-}
-
 TEST(ReflectGrid, HalfOrLessReflectsInTheMainDiagonalMoreInTheAntiDiagonal) {
   const struct {
     double draw;
@@ -210,14 +203,14 @@ Script wholeScramble() {
 
 TEST(ScrambleGrid, MakesExactlyTheScriptedDrawsAndClockReadsAndShowsItsTwoLines) {
   Script script = wholeScramble();
-  script.fake.dir.write("origine.txt", nineLineForm(solutionEntry(2)));
+  WorkGrid grid = gridOfLine(solutionEntry(2));
 
-  scrambleGrid(script.platform, 1);
+  scrambleGrid(script.platform, grid);
 
   EXPECT_EQ(script.random.drawsMade(), 52);
   EXPECT_EQ(script.clock.reads(), 21);
   EXPECT_TRUE(script.random.seeds.empty());
-  EXPECT_TRUE(isValidSolution(readOrigine(script.fake.dir)));
+  EXPECT_TRUE(isValidSolution(grid));
   const ScreenModel& screen = script.fake.console.model();
   EXPECT_EQ(screen.text(), "determine; array\nsource:\n");
   EXPECT_EQ(screen.row(1).substr(0, 17), "determine; array ");
@@ -226,8 +219,8 @@ TEST(ScrambleGrid, MakesExactlyTheScriptedDrawsAndClockReadsAndShowsItsTwoLines)
 
 TEST(ScrambleGrid, IsFiveRoundsOfTheStepsInOrderThenTheRelabel) {
   Script whole = wholeScramble();
-  whole.fake.dir.write("origine.txt", nineLineForm(solutionEntry(2)));
-  scrambleGrid(whole.platform, 1);
+  WorkGrid scrambled = gridOfLine(solutionEntry(2));
+  scrambleGrid(whole.platform, scrambled);
 
   Script byHand = wholeScramble();
   WorkGrid grid = gridOfLine(solutionEntry(2));
@@ -240,7 +233,7 @@ TEST(ScrambleGrid, IsFiveRoundsOfTheStepsInOrderThenTheRelabel) {
   }
   relabelDigits(grid, byHand.platform);
 
-  EXPECT_EQ(readOrigine(whole.fake.dir), grid);
+  EXPECT_EQ(scrambled, grid);
 }
 
 TEST(ScrambleGrid, AValidSolutionStaysValidUnderAnyDraws) {
@@ -250,34 +243,12 @@ TEST(ScrambleGrid, AValidSolutionStaysValidUnderAnyDraws) {
     testing::ScriptedRandom random({}, static_cast<std::uint64_t>(run + 1));
     Platform platform{fake.console, fake.keyboard, clock, random, fake.files};
     const std::string_view source = solutionEntry(run % kSolutionCount + 1);
-    fake.dir.write("origine.txt", nineLineForm(source));
+    WorkGrid grid = gridOfLine(source);
 
-    scrambleGrid(platform, 1);
+    scrambleGrid(platform, grid);
 
-    ASSERT_TRUE(isValidSolution(readOrigine(fake.dir))) << "run " << run << " from " << source;
+    ASSERT_TRUE(isValidSolution(grid)) << "run " << run << " from " << source;
   }
-}
-
-TEST(ScrambleGrid, OrigineIsAKeptFileOnlyInSinglePuzzleMode) {
-  for (const float runNumber : {0.0F, 1.0F, 7.0F}) {
-    testing::FakePlatform fake;
-    testing::RecordingFiles files(fake.dir.path());
-    Platform platform{fake.console, fake.keyboard, fake.clock, fake.random, files};
-    if (runNumber == 0) fake.dir.write("origine.txt", nineLineForm(solutionEntry(5)));
-    pickSolution(platform, runNumber);
-    scrambleGrid(platform, runNumber);
-    ASSERT_FALSE(files.replaces.empty());
-    for (const auto& replace : files.replaces) {
-      EXPECT_EQ(replace.name, "origine.txt");
-      EXPECT_EQ(replace.durability, runNumber == 0 ? Durability::Kept : Durability::Working)
-          << "runNumber " << runNumber;
-    }
-  }
-}
-
-TEST(ScrambleGrid, MissingOrigineIsFatal) {
-  testing::FakePlatform fake;
-  EXPECT_THROW(scrambleGrid(fake.platform, 1), FatalError);
 }
 
 }  // namespace

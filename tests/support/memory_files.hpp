@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,38 +12,46 @@
 namespace sudoku::testing {
 
 // Files held in memory, name to content, failing as the disk does: for runs whose file work
-// must cost nothing but the program's own.
+// must cost nothing but the program's own. Nothing is ever a link, a folder or another user's,
+// and nothing is moved aside.
 class MemoryFiles : public Files {
  public:
   using Map = std::map<std::string, std::string, std::less<>>;
 
   std::string read(std::string_view name) override;
-  void readInto(std::string_view name, std::string& content) override;
-  std::string_view readView(std::string_view name, std::string& buffer) override;
+  std::optional<FileVersion> version(std::string_view name) override;
   void replace(std::string_view name, std::string_view content, Durability durability) override;
   void append(std::string_view name, std::string_view content) override;
-  void removeIgnoringCase(std::string_view name) override;
+  int removeIgnoringCase(std::string_view name) override;
   // Reads at most readPiece bytes at a time, from a copy taken at the open.
   std::unique_ptr<FileReader> openReader(std::string_view name) override;
+
+  void checkReplaceable(std::string_view) override {}
+  void checkNotALink(std::string_view) override {}
+  void checkFolder(std::string_view) override {}
+  std::size_t longestName() const override { return 255; }
+  std::optional<std::string> moveAside(std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  MovedAside movedAside() const override { return {}; }
 
   // Small pieces put the edge of a piece at every place in a file somewhere, for readers that
   // must not depend on where a piece ends.
   std::size_t readPiece = SIZE_MAX;
 
-  bool exists(std::string_view name) override { return files_.find(name) != files_.end(); }
-  const Map& all() const { return files_; }
+  // Every file's content by name.
+  Map all() const;
 
  private:
-  const std::string& content(std::string_view name);
-  std::string& slot(std::string_view name);  // created empty when missing
-  // The file of that name, or end. A phase works on a few files at a time: those found last
-  // are tried before the map.
-  Map::iterator find(std::string_view name);
+  struct Stored {
+    std::string content;
+    std::uint64_t serial = 0;  // changes with every write, as an inode and times do on a disk
+  };
+  Stored& slot(std::string_view name);  // created empty when missing
+  const Stored& stored(std::string_view name);
 
-  Map files_;
-  std::array<Map::iterator, 4> recent_{};
-  std::size_t recentCount_ = 0;
-  std::size_t nextRecent_ = 0;
+  std::map<std::string, Stored, std::less<>> stored_;
+  std::uint64_t nextSerial_ = 1;
 };
 
 }  // namespace sudoku::testing

@@ -1,7 +1,8 @@
-#include "print/collection_reader.hpp"
+#include "formats/collection_file.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 std::vector<std::string> wholeFields(const std::string& text) {
   testing::MemoryFiles files;
   files.replace("verzam.txt", text, Durability::Kept);
-  FieldReader reader = openFieldReader(files, "verzam.txt");
+  FieldReader reader{"verzam.txt", files.read("verzam.txt"), 0};
   std::vector<std::string> fields;
   while (!atEndOfFile(reader)) fields.push_back(readTextField(reader));
   return fields;
@@ -31,16 +32,16 @@ std::vector<std::string> streamedFields(const std::string& text, std::size_t fil
   testing::MemoryFiles files;
   files.replace("verzam.txt", text, Durability::Kept);
   files.readPiece = filePiece;
-  StreamFieldReader reader = openStreamFieldReader(files, "verzam.txt", windowPiece);
+  CollectionReader reader(files, "verzam.txt", windowPiece);
   std::vector<std::string> fields;
-  forEachEntry(reader, [&](std::size_t m, std::string_view field) {
+  reader.forEachEntry([&](std::size_t m, std::string_view field) {
     EXPECT_EQ(m, fields.size() + 1);
     fields.emplace_back(field);
   });
   EXPECT_THROW(
       {
         std::string field;
-        readTextField(reader, field);
+        reader.readEntry(field);
       },
       FatalError);
   return fields;
@@ -48,7 +49,7 @@ std::vector<std::string> streamedFields(const std::string& text, std::size_t fil
 
 // Wherever a piece ends (inside a field, between CR and LF, inside quotes), the fields are the
 // ones the whole file gives.
-TEST(StreamFieldReader, GivesTheFieldsOfTheWholeFileWhereverAPieceEnds) {
+TEST(CollectionReader, GivesTheFieldsOfTheWholeFileWhereverAPieceEnds) {
   const std::string texts[] = {
       "",
       "made by Jostavrin Varnokel\r\n\r\n\r\n",
@@ -71,26 +72,45 @@ TEST(StreamFieldReader, GivesTheFieldsOfTheWholeFileWhereverAPieceEnds) {
   }
 }
 
-TEST(StreamFieldReader, HoldsLittleMoreThanAPieceOfALongFile) {
+TEST(CollectionReader, HoldsLittleMoreThanAPieceOfALongFile) {
   std::string text = "made by Jostavrin Varnokel\r\n\r\n\r\n";
   const std::string line(85, '1');
   for (int i = 0; i < 5000; ++i) text += line + "\r\n";
   testing::MemoryFiles files;
   files.replace("verzam.txt", text, Durability::Kept);
-  StreamFieldReader reader = openStreamFieldReader(files, "verzam.txt", 1000);
+  CollectionReader reader(files, "verzam.txt", 1000);
   std::size_t entries = 0;
   std::size_t largestWindow = 0;
-  forEachEntry(reader, [&](std::size_t, std::string_view) {
+  reader.forEachEntry([&](std::size_t, std::string_view) {
     ++entries;
-    largestWindow = std::max(largestWindow, reader.window.text.size());
+    largestWindow = std::max(largestWindow, reader.bytesHeld());
   });
   EXPECT_EQ(entries, 5003u);
   EXPECT_LE(largestWindow, 1000u + line.size() + 2);
 }
 
-TEST(StreamFieldReader, AMissingFileFailsAtTheOpen) {
+// The start asks whether a collection holds a puzzle below its header lines.
+TEST(CollectionReader, TellsWhetherACollectionHoldsAPuzzle) {
+  const std::string header = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+  const std::string puzzle = std::string(81, '1') + "  24s\r\n" + std::string(81, '1') + "\r\n";
+  const struct {
+    std::string text;
+    bool holds;
+  } cases[] = {{header + puzzle, true},
+               {header, false},
+               {"ends in s\r\nand s\r\nand s\r\n", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    testing::MemoryFiles files;
+    EXPECT_FALSE(collectionHoldsPuzzle(files));
+    files.replace("verzam.txt", c.text, Durability::Kept);
+    EXPECT_EQ(collectionHoldsPuzzle(files), c.holds) << c.text;
+  }
+}
+
+TEST(CollectionReader, AMissingFileFailsAtTheOpen) {
   testing::MemoryFiles files;
-  EXPECT_THROW(openStreamFieldReader(files, "verzam.txt"), FatalError);
+  EXPECT_THROW(CollectionReader(files, "verzam.txt"), FatalError);
 }
 
 }  // namespace

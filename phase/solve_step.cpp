@@ -1,0 +1,26 @@
+#include "phase/solve_step.hpp"
+
+namespace sudoku {
+
+void loadPuzzle(Platform& platform, Solver& solver, LoadedPuzzle& loaded, const Grid& grid,
+                int passLimit) {
+  loaded.startTime = platform.clock.timeOfDay();
+  loaded.guessCount = 0;
+  loaded.grid = grid;
+  loaded.knownCount = prepareSolve(solver, loaded.grid, passLimit);
+}
+
+SolveLog solveLogOf(Platform& platform, const Solver& solver, const LoadedPuzzle& loaded,
+                    CreditLayout layout) {
+  SolveLog log;
+  log.elapsed = elapsedSeconds(loaded.startTime, platform.clock.timeOfDay());
+  log.solved = gridOf(solver);
+  log.knownCount = loaded.knownCount;
+  log.filledCount = filledCount(solver);
+  log.passCount = passCount(solver);
+  log.guessCount = loaded.guessCount;
+  log.layout = layout;
+  return log;
+}
+
+}  // namespace sudoku
