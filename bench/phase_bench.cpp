@@ -38,6 +38,7 @@ std::string controlText() {
 // A batch held in memory, started up, its draws and times from fixed seeds.
 struct MemoryBatch {
   MemoryBatch() {
+    files.everyWorkingWrite = false;  // a disk takes them about ten times a second
     files.replace("control.txt", controlText(), Durability::Kept);
     state = startUp(platform);
   }

@@ -153,15 +153,6 @@ char* putConsoleNumber(char* out, int value) {
   return out + text.length;
 }
 
-std::string_view consoleNumber(CachedNumber& cached, double value) {
-  if (!cached.known || cached.value != value) {
-    cached.text = consoleNumber(value);
-    cached.value = value;
-    cached.known = true;
-  }
-  return cached.text.view();
-}
-
 std::string formatConsoleNumber(double value) {
   return std::string(consoleNumber(value).view());
 }

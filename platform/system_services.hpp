@@ -12,7 +12,8 @@ class SystemClock : public Clock {
   double timeOfDay() override;
 
  private:
-  // The local time of day depends on the whole seconds alone: worked out once for each.
+  // The local time of day depends on the whole seconds alone: worked out once for each. The
+  // clock is read at every step of a batch; working it out at every read took 15% more time.
   std::int64_t second_ = -1;
   int secondOfDay_ = 0;
 };

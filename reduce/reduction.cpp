@@ -49,10 +49,10 @@ void writeAllProgressRows(Console& console, ReductionState& state) {
   std::string& text = rows.text;
   NumberText spare;
   writeRow(console, text, 1,
-           "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
-           "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+           "reduce number of known cells    nr: ", consoleNumber(state.runNumber).view(),
+           "  of  ", consoleNumber(state.runTotal).view(), "      ");
   writeRow(console, text, 3, "desired known cells       ",
-           consoleNumber(rows.targetGivens, state.targetGivens));
+           consoleNumber(state.targetGivens).view());
   writeRow(console, text, 5, "defined number of trials  ", consoleNumber(state.trialLimit, spare));
   writeRow(console, text, 7, "actual number of trials   ", consoleNumber(state.endedTrials, spare));
   writeRow(console, text, 9, "known cells               ",
@@ -86,10 +86,10 @@ void showReductionProgress(Console& console, ReductionState& state) {
   NumberText spare;
   if (values.runNumber != before.runNumber || values.runTotal != before.runTotal)
     writeRow(console, rows.text, 1,
-             "reduce number of known cells    nr: ", consoleNumber(rows.runNumber, state.runNumber),
-             "  of  ", consoleNumber(rows.runTotal, state.runTotal), "      ");
+             "reduce number of known cells    nr: ", consoleNumber(state.runNumber).view(),
+             "  of  ", consoleNumber(state.runTotal).view(), "      ");
   if (values.targetGivens != before.targetGivens)
-    writeProgressNumber(console, 3, consoleNumber(rows.targetGivens, state.targetGivens));
+    writeProgressNumber(console, 3, consoleNumber(state.targetGivens).view());
   if (values.trialLimit != before.trialLimit)
     writeProgressNumber(console, 5, consoleNumber(state.trialLimit, spare));
   if (values.endedTrials != before.endedTrials)

@@ -72,7 +72,7 @@ TEST(ConsoleNumberFormat, ElapsedTimesKeepFifteenDigits) {
   for (const Case& c : cases) EXPECT_EQ(formatConsoleNumber15(c.value), c.text) << c.value;
 }
 
-TEST(ConsoleNumberFormat, TabledAndCachedTextsAreTheFormattedOnes) {
+TEST(ConsoleNumberFormat, TabledTextsAreTheFormattedOnes) {
   NumberText spare;
   auto expectFormatted = [&](int value) {
     EXPECT_EQ(consoleNumber(value, spare), formatConsoleNumber(value)) << value;
@@ -82,10 +82,6 @@ TEST(ConsoleNumberFormat, TabledAndCachedTextsAreTheFormattedOnes) {
   };
   for (int value = -3; value <= kTabledNumbers + 3; ++value) expectFormatted(value);
   for (const int value : {99999, 12345678, -12345678}) expectFormatted(value);
-
-  CachedNumber cached;
-  for (const double value : {0.0, 0.0, 0.05, 0.05, 12.0, -0.05, 1.0 / 3, 0.0})
-    EXPECT_EQ(consoleNumber(cached, value), formatConsoleNumber(value)) << value;
 }
 
 TEST(ConsoleNumberFormat, NumbersRunTogetherWhenWrittenInARow) {

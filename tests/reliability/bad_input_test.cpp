@@ -342,51 +342,69 @@ bool collectsAPuzzle(const TempDir& dir) {
   return dir.exists("verzam.txt") && dir.read("verzam.txt").find("s\r\n") != std::string::npos;
 }
 
-// Deleted under the running program: the next use of the file ends the run with a report, and
-// the next start finds whole files, or refuses as cleanly.
-TEST(BadInput, AFileDeletedWhileTheProgramRunsEndsItWithAReport) {
+// Deleted under the running program. The one file a run reads again, control.txt, ends it with a
+// report at its next read, and the next start refuses as cleanly; a file it only writes, a kept
+// one or the user's grid of single-puzzle mode (held in memory), is written again and the batch
+// ends whole.
+TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
   struct Case {
     const char* file;
     std::function<bool(const TempDir&)> deleteWhen;
     bool singlePuzzle;
+    bool reported;
   };
   const Case cases[] = {
-      // Every step of single-puzzle mode needs its source grid again.
-      {"origine.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, true},
-      // Read at the start of the next optimization, after the next reduction.
-      {"count.txt", collectsAPuzzle, false},
+      {"control.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, false, true},
+      {"origine.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, true, false},
+      {"count.txt", collectsAPuzzle, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TempDir dir;
-    Control control;
-    control.runTotal = " 4 ";
-    control.targetGivens = " 30 ";
-    if (c.singlePuzzle) {
-      control.runNumber = " 0 ";
-      dir.write("origine.txt", testing::kSolutionGrid);
-    }
-    dir.write("control.txt", control.text());
-    ChildProgram program(dir.path(), RunOptions{});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!c.deleteWhen(dir) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const bool deleted = ::unlink(dir.pathOf(c.file).c_str()) == 0;
-    const Outcome run = program.finish();
-    ASSERT_FALSE(run.hung);
-    if (!deleted || run.status == 0) GTEST_SKIP() << "the batch was over before the delete";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with(std::string("sudoku-batch: ") + c.file + ": cannot "))
-        << run.err;
-    if (c.singlePuzzle) {
+    int caught = 0;
+    for (int attempt = 0; attempt < 20 && caught == 0; ++attempt) {
+      TempDir dir;
+      Control control;
+      control.runTotal = " 4 ";
+      control.targetGivens = " 30 ";
+      if (c.singlePuzzle) {
+        control.runNumber = " 0 ";
+        dir.write("origine.txt", testing::kSolutionGrid);
+      }
+      dir.write("control.txt", control.text());
+      ChildProgram program(dir.path(), RunOptions{});
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!c.deleteWhen(dir) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      const bool deleted = ::unlink(dir.pathOf(c.file).c_str()) == 0;
+      const Outcome run = program.finish();
+      ASSERT_FALSE(run.hung);
+      if (!deleted) continue;
+      if (!c.reported) {
+        // Whether or not the batch had ended, the directory holds whole files.
+        EXPECT_EQ(run.status, 0) << run.err;
+        if (run.status != 0) continue;
+        const BatchDirExpectation finished{control.text(), true, true, true};
+        const std::vector<std::string> faults = testing::batchDirFaults(dir.path(), finished);
+        // A count.txt deleted after the last write of it stays gone; nothing else may be amiss.
+        for (const std::string& fault : faults)
+          EXPECT_TRUE(fault.starts_with(c.file)) << fault;
+        ++caught;
+        continue;
+      }
+      if (run.status == 0) continue;  // the batch was over before the delete
+      ++caught;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.err.starts_with(std::string("sudoku-batch: ") + c.file +
+                                      ": cannot open: No such file or directory\n"))
+          << run.err;
       const auto before = dir.contents();
       const Outcome again = testing::runExecutable(dir.path());
-      EXPECT_EQ(again.err, "sudoku-batch: origine.txt: cannot open: No such file or directory\n");
+      EXPECT_TRUE(again.err.starts_with(
+          "sudoku-batch: control.txt: cannot open: No such file or directory\n"))
+          << again.err;
       EXPECT_EQ(dir.contents(), before);
-    } else {
-      EXPECT_EQ(testing::batchDirFaultText(dir.path(), {control.text(), true, false, true}), "");
-      EXPECT_EQ(testing::runExecutable(dir.path()).status, 0);
     }
+    if (caught == 0) GTEST_SKIP() << "every batch was over before the delete";
   }
 }
 

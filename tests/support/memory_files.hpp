@@ -35,6 +35,11 @@ class MemoryFiles : public Files {
   }
   MovedAside movedAside() const override { return {}; }
 
+  // Every working write is due, so a test sees each step's files; a benchmark that times the
+  // program's own work takes them as seldom as a disk does, which is next to never.
+  bool workingWritesDue() override { return everyWorkingWrite; }
+  bool everyWorkingWrite = true;
+
   // Small pieces put the edge of a piece at every place in a file somewhere, for readers that
   // must not depend on where a piece ends.
   std::size_t readPiece = SIZE_MAX;
