@@ -49,8 +49,8 @@ inline Puzzles makePuzzles() {
     step.r = r;
     step.c = c;
     puzzle[r][c] = 0;
-    resetPassCount(*solver);
-    step.outcome = testing::solveGrid(*solver, puzzle, kReductionLimit);
+    PassBudget budget{kReductionLimit};
+    step.outcome = testing::solveGrid(*solver, puzzle, budget);
     if (step.outcome == SolveOutcome::Failed) {
       if (!foundStuck) {
         puzzles.stuck = puzzle;

@@ -93,7 +93,7 @@ void BM_ReductionStep(benchmark::State& state) {
   std::int64_t solved = 0;
   for (auto _ : state) {
     phase.trial = puzzles().typicalStep;
-    resetPassCount(*solver);
+    phase.budget.passCount = 0;
     if (reductionStep(batch.platform, *solver, phase, batch.state, showProgress) ==
         SolveOutcome::Solved) {
       afterSolved(batch.platform, *solver, phase, batch.state);
@@ -121,7 +121,7 @@ void BM_OptimizationAttempt(benchmark::State& state) {
     batch.state.best = puzzles().fewGivens;
     phase.sweepColumn = 1;
     phase.sweepRow = 1;
-    resetPassCount(*solver);
+    phase.budget.passCount = 0;
     reloadPuzzle(batch.platform, *solver, phase, batch.state);
     if (!advanceSweep(*solver, phase)) {
       state.SkipWithError("the puzzle has no given");
@@ -131,7 +131,7 @@ void BM_OptimizationAttempt(benchmark::State& state) {
       keepRemoval(batch.platform, *solver, phase, batch.state);
       ++kept;
     } else {
-      undoRemoval(batch.platform, *solver, phase, batch.state);
+      undoRemoval(batch.platform, phase, batch.state);
     }
     if (!fits(batch.state.best, puzzles().solution)) {
       state.SkipWithError("the puzzle no longer fits the solution");

@@ -12,26 +12,28 @@
 namespace {
 
 using sudoku::Grid;
+using sudoku::PassBudget;
 using sudoku::SolveOutcome;
 using sudoku::Solver;
 using sudoku::bench::kReductionLimit;
 using sudoku::bench::puzzles;
 
-// Solves the puzzles in turn, again and again, with `passLimit`; valid(outcome, solver, i)
-// judges the result of puzzles[i].
+// Solves the puzzles in turn, again and again, each with a budget of `passLimit`;
+// valid(outcome, solver, budget) judges the result.
 template <class Valid>
 void runSolves(benchmark::State& state, std::span<const Grid> puzzles, int passLimit, Valid valid) {
   auto solver = std::make_unique<Solver>();
   auto noProgress = [] {};
   std::int64_t passes = 0;
   std::size_t next = 0;
+  PassBudget budget{passLimit};
   for (auto _ : state) {
-    sudoku::prepareSolve(*solver, puzzles[next], passLimit);
-    sudoku::resetPassCount(*solver);
-    const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
+    sudoku::prepareSolve(*solver, puzzles[next]);
+    budget.passCount = 0;
+    const SolveOutcome outcome = sudoku::solve(*solver, budget, noProgress);
     benchmark::DoNotOptimize(outcome);
-    passes += sudoku::passCount(*solver);
-    if (!valid(outcome, *solver, next)) {
+    passes += budget.passCount;
+    if (!valid(outcome, *solver, budget)) {
       state.SkipWithError("the solver gave a wrong result");
       break;
     }
@@ -63,8 +65,8 @@ Grid withOneMoreGiven(const Grid& puzzle, const Grid& solution) {
 void BM_SolveCountedPasses(benchmark::State& state) {
   const auto passLimit = static_cast<int>(state.range(0));
   runSolves(state, std::span(&puzzles().stuckAsFarAsItGoes, 1), passLimit,
-            [passLimit](SolveOutcome outcome, const Solver& solver, std::size_t) {
-              return outcome == SolveOutcome::Failed && sudoku::passCount(solver) == passLimit &&
+            [passLimit](SolveOutcome outcome, const Solver& solver, const PassBudget& budget) {
+              return outcome == SolveOutcome::Failed && budget.passCount == passLimit &&
                      sudoku::gridOf(solver) == puzzles().stuckAsFarAsItGoes;
             });
 }
@@ -76,18 +78,18 @@ BENCHMARK(BM_SolveCountedPasses)->Arg(1)->Arg(3)->MinWarmUpTime(0.2);
 void BM_SolveTypicalReductionStep(benchmark::State& state) {
   const Grid steps[] = {puzzles().typicalStep,
                         withOneMoreGiven(puzzles().typicalStep, puzzles().solution)};
-  runSolves(
-      state, steps, kReductionLimit, [](SolveOutcome outcome, const Solver& solver, std::size_t) {
-        return outcome == SolveOutcome::Solved && sudoku::gridOf(solver) == puzzles().solution;
-      });
+  runSolves(state, steps, kReductionLimit,
+            [](SolveOutcome outcome, const Solver& solver, const PassBudget&) {
+              return outcome == SolveOutcome::Solved &&
+                     sudoku::gridOf(solver) == puzzles().solution;
+            });
 }
 BENCHMARK(BM_SolveTypicalReductionStep)->MinWarmUpTime(0.2);
 
 void BM_SolveToPassLimit(benchmark::State& state) {
   runSolves(state, std::span(&puzzles().stuck, 1), kReductionLimit,
-            [](SolveOutcome outcome, const Solver& solver, std::size_t) {
-              return outcome == SolveOutcome::Failed &&
-                     sudoku::passCount(solver) == kReductionLimit &&
+            [](SolveOutcome outcome, const Solver& solver, const PassBudget& budget) {
+              return outcome == SolveOutcome::Failed && budget.passCount == kReductionLimit &&
                      sudoku::filledCount(solver) < 81;
             });
 }
@@ -100,13 +102,14 @@ void BM_SolveDriverSteps(benchmark::State& state) {
   auto noProgress = [] {};
   const auto& steps = puzzles().steps;
   std::int64_t passes = 0;
+  PassBudget budget{kReductionLimit};
   for (auto _ : state) {
     for (const sudoku::bench::DriverStep& step : steps) {
-      sudoku::prepareSolve(*solver, step.loaded, kReductionLimit);
+      sudoku::prepareSolve(*solver, step.loaded);
       sudoku::emptyCell(*solver, step.r, step.c);
-      sudoku::resetPassCount(*solver);
-      const SolveOutcome outcome = sudoku::solve(*solver, noProgress);
-      passes += sudoku::passCount(*solver);
+      budget.passCount = 0;
+      const SolveOutcome outcome = sudoku::solve(*solver, budget, noProgress);
+      passes += budget.passCount;
       if (outcome != step.outcome ||
           (outcome == SolveOutcome::Solved && sudoku::gridOf(*solver) != puzzles().solution)) {
         state.SkipWithError("the solver gave a wrong result");

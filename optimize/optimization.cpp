@@ -40,7 +40,7 @@ void reloadPuzzle(Platform& platform, Solver& solver, OptimizationState& optimiz
                   BatchState& state) {
   optimization.saved = state.best;
   state.working.showGrid(WorkingFile::SavedBest, optimization.saved);
-  loadPuzzle(platform, solver, optimization.loaded, state.best, kOptimizationPassLimit);
+  loadPuzzle(platform, solver, optimization.loaded, state.best);
   optimization.progressShown = false;
   if (!optimization.initialRecorded) {
     optimization.initialGivens = optimization.loaded.knownCount;
@@ -73,24 +73,23 @@ bool advanceSweep(const Solver& solver, OptimizationState& optimization) {
 SolveOutcome attemptRemoval(Solver& solver, OptimizationState& optimization, BatchState& state,
                             ProgressHook showProgress) {
   emptyCell(solver, optimization.attemptRow, optimization.attemptColumn);
-  optimization.loaded.grid[optimization.attemptRow][optimization.attemptColumn] = 0;
-  state.best = optimization.loaded.grid;
+  state.best[optimization.attemptRow][optimization.attemptColumn] = 0;
   state.working.showGridWithTrailer(WorkingFile::Best, state.best);
-  return solve(solver, showProgress);
+  return solve(solver, optimization.budget, showProgress);
 }
 
 void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& optimization,
                  BatchState& state) {
   state.working.appendLog(WorkingFile::Best,
-                          solveLogOf(platform, solver, optimization.loaded, CreditLayout::OneLine));
+                          solveLogOf(platform, solver, optimization.budget, optimization.loaded,
+                                     CreditLayout::OneLine));
   state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
   writeAttemptLine(platform.console, 7, "", optimization, "  could be solved");
 }
 
-void undoRemoval(Platform& platform, Solver& solver, OptimizationState& optimization,
-                 BatchState& state) {
-  resetPassCount(solver);
+void undoRemoval(Platform& platform, OptimizationState& optimization, BatchState& state) {
+  optimization.budget.passCount = 0;  // the next attempt has the whole budget
   state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
   state.best = optimization.saved;
@@ -132,7 +131,7 @@ Phase runOptimization(Platform& platform, BatchState& state) {
     if (attemptRemoval(*solver, optimization, state, showProgress) == SolveOutcome::Solved)
       keepRemoval(platform, *solver, optimization, state);
     else
-      undoRemoval(platform, *solver, optimization, state);
+      undoRemoval(platform, optimization, state);
   }
 }
 

@@ -20,6 +20,8 @@ struct OptimizationState {
   int sweepRow = 1;
   bool initialRecorded = false;
   int initialGivens = 0;
+  // Shared by the attempts since the last that failed: their counted passes run on.
+  PassBudget budget{kOptimizationPassLimit};
   LoadedPuzzle loaded;  // the last reload
   Grid saved{};         // savbest.txt: the puzzle before the attempt
   int attemptRow = 0;
@@ -50,7 +52,6 @@ SolveOutcome attemptRemoval(Solver& solver, OptimizationState& optimization, Bat
                             ProgressHook showProgress);
 void keepRemoval(Platform& platform, const Solver& solver, OptimizationState& optimization,
                  BatchState& state);
-void undoRemoval(Platform& platform, Solver& solver, OptimizationState& optimization,
-                 BatchState& state);
+void undoRemoval(Platform& platform, OptimizationState& optimization, BatchState& state);
 
 }  // namespace sudoku

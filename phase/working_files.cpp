@@ -38,6 +38,13 @@ void WorkingFiles::showGridWithTrailer(WorkingFile file, const Grid& grid) {
   show(file, grid, true);
 }
 
+void WorkingFiles::emptyShownCell(WorkingFile file, int r, int c) {
+  Held& held = files_[indexOf(file)];
+  held.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 0;
+  held.changed = true;
+  changed_ = true;
+}
+
 void WorkingFiles::appendLog(WorkingFile file, const SolveLog& log) {
   Held& held = files_[indexOf(file)];
   held.logged = true;

@@ -29,6 +29,9 @@ class WorkingFiles {
   void showGrid(WorkingFile file, const Grid& grid);
   // The nine-line form, an empty line, the file's name, the grid again as numbers.
   void showGridWithTrailer(WorkingFile file, const Grid& grid);
+  // Empties one cell of the grid the file shows: a step's puzzle is the one before it, one cell
+  // emptied.
+  void emptyShownCell(WorkingFile file, int r, int c);
   // The log of a solve, after what the file shows.
   void appendLog(WorkingFile file, const SolveLog& log);
 

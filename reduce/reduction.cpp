@@ -30,11 +30,10 @@ int drawCoordinate(Random& random) {
   return drawn;
 }
 
-void removeRandomCell(Random& random, Solver& solver, Grid& loaded) {
-  const int r = drawCoordinate(random);
-  const int c = drawCoordinate(random);
-  emptyCell(solver, r, c);
-  loaded[r][c] = 0;
+void removeRandomCell(Random& random, Solver& solver, ReductionState& reduction) {
+  reduction.emptiedRow = drawCoordinate(random);
+  reduction.emptiedColumn = drawCoordinate(random);
+  emptyCell(solver, reduction.emptiedRow, reduction.emptiedColumn);
 }
 
 }  // namespace
@@ -49,8 +48,8 @@ void writeAllProgressRows(Console& console, ReductionState& state) {
   std::string& text = rows.text;
   NumberText spare;
   writeRow(console, text, 1,
-           "reduce number of known cells    nr: ", consoleNumber(state.runNumber).view(),
-           "  of  ", consoleNumber(state.runTotal).view(), "      ");
+           "reduce number of known cells    nr: ", consoleNumber(state.runNumber).view(), "  of  ",
+           consoleNumber(state.runTotal).view(), "      ");
   writeRow(console, text, 3, "desired known cells       ",
            consoleNumber(state.targetGivens).view());
   writeRow(console, text, 5, "defined number of trials  ", consoleNumber(state.trialLimit, spare));
@@ -123,25 +122,25 @@ void startTrial(ReductionState& reduction, BatchState& state) {
 SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& reduction,
                            BatchState& state, ProgressHook showProgress) {
   state.working.showGrid(WorkingFile::SavedStep, reduction.trial);
-  loadPuzzle(platform, solver, reduction.step, reduction.trial, kReductionPassLimit);
-  removeRandomCell(platform.random, solver, reduction.step.grid);
-  state.working.showGridWithTrailer(WorkingFile::Trial, reduction.step.grid);
-  return solve(solver, showProgress);
+  loadPuzzle(platform, solver, reduction.step, reduction.trial);
+  removeRandomCell(platform.random, solver, reduction);
+  state.working.showGridWithTrailer(WorkingFile::Trial, reduction.trial);
+  state.working.emptyShownCell(WorkingFile::Trial, reduction.emptiedRow, reduction.emptiedColumn);
+  return solve(solver, reduction.budget, showProgress);
 }
 
 void afterSolved(Platform& platform, const Solver& solver, ReductionState& reduction,
                  BatchState& state) {
-  state.working.appendLog(WorkingFile::Trial,
-                          solveLogOf(platform, solver, reduction.step, CreditLayout::TwoLines));
+  state.working.appendLog(WorkingFile::Trial, solveLogOf(platform, solver, reduction.budget,
+                                                         reduction.step, CreditLayout::TwoLines));
   // The next step empties a further cell of the puzzle just solved.
-  reduction.trial = reduction.step.grid;
+  reduction.trial[reduction.emptiedRow][reduction.emptiedColumn] = 0;
   state.working.settle(platform.files);
   static_cast<void>(platform.keyboard.poll());  // a waiting key is taken and dropped
 }
 
-std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& reduction,
-                                 BatchState& state) {
-  resetPassCount(solver);
+std::optional<Phase> afterFailed(Platform& platform, ReductionState& reduction, BatchState& state) {
+  reduction.budget.passCount = 0;  // the next trial has the whole budget
   ++reduction.endedTrials;
   const int knownCount = reduction.step.knownCount;
   if (knownCount < reduction.lowestKnown) {
@@ -172,8 +171,7 @@ Phase runTrials(Platform& platform, ReductionState& reduction, BatchState& state
     startTrial(reduction, state);
     while (reductionStep(platform, *solver, reduction, state, showProgress) == SolveOutcome::Solved)
       afterSolved(platform, *solver, reduction, state);
-    if (const std::optional<Phase> next = afterFailed(platform, *solver, reduction, state))
-      return *next;
+    if (const std::optional<Phase> next = afterFailed(platform, reduction, state)) return *next;
   }
 }
 

@@ -49,8 +49,12 @@ struct ReductionState {
   int trialLimit = kTrialLimit;
   int lowestKnown = 81;
   int endedTrials = 0;
-  Grid trial{};       // qsolv.txt: the last puzzle the solver solved in this trial
-  LoadedPuzzle step;  // the load of the current step
+  // Shared by the solves of a trial: its counted passes run on until a step fails.
+  PassBudget budget{kReductionPassLimit};
+  Grid trial{};        // savthis.txt: the last puzzle the solver solved in this trial
+  LoadedPuzzle step;   // the load of the current step
+  int emptiedRow = 0;  // the cell the step emptied
+  int emptiedColumn = 0;
   ProgressRows progress;
 };
 
@@ -76,7 +80,6 @@ SolveOutcome reductionStep(Platform& platform, Solver& solver, ReductionState& r
 void afterSolved(Platform& platform, const Solver& solver, ReductionState& reduction,
                  BatchState& state);
 // The phase to go on at, or nothing when a new trial starts.
-std::optional<Phase> afterFailed(Platform& platform, Solver& solver, ReductionState& reduction,
-                                 BatchState& state);
+std::optional<Phase> afterFailed(Platform& platform, ReductionState& reduction, BatchState& state);
 
 }  // namespace sudoku

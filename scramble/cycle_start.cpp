@@ -24,9 +24,10 @@ bool emptyCellsFillByLogic(const Grid& grid) {
     for (int c = 1; c <= 9; ++c) anyEmpty = anyEmpty || grid[r][c] == 0;
   if (!anyEmpty) return true;
   auto solver = std::make_unique<Solver>();
-  prepareSolve(*solver, grid, kSourceGridPassLimit);
+  prepareSolve(*solver, grid);
+  PassBudget budget{kSourceGridPassLimit};
   auto quiet = [] {};
-  return solve(*solver, quiet) == SolveOutcome::Solved;
+  return solve(*solver, budget, quiet) == SolveOutcome::Solved;
 }
 
 }  // namespace

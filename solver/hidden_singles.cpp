@@ -4,10 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "solver/cell_table.hpp"
 #include "solver/pass_grid.hpp"
-#include "solver/solver_state.hpp"
-#include "solver/solver_testing.hpp"
+#include "solver/solver.hpp"
 
 namespace sudoku {
 namespace {
@@ -235,66 +233,26 @@ bool hiddenSinglesInBoxes(PassGrid& grid) {
   return true;
 }
 
+bool runHiddenSingles(PassGrid& grid, int techniqueStep) {
+  switch (techniqueStep) {
+    case TechniqueStep::Rows:
+      return hiddenSinglesInRows(grid);
+    case TechniqueStep::Columns:
+      return hiddenSinglesInColumns(grid);
+    default:
+      return hiddenSinglesInBoxes(grid);
+  }
+}
+
 bool anyHiddenSingle(const PassGrid& grid, int techniqueStep) {
   switch (techniqueStep) {
     case TechniqueStep::Rows:
       return soughtInRows(grid).any();
     case TechniqueStep::Columns:
       return soughtInColumns(grid).any();
-    case TechniqueStep::Boxes:
-      return soughtInBoxes(grid).any();
     default:
-      return false;
+      return soughtInBoxes(grid).any();
   }
-}
-
-namespace {
-
-// The table's cells that the search gave a value: the value, and no candidate left.
-template <class Search>
-void searchTable(CellTable& table, Search search) {
-  PassGrid grid;
-  readValues(grid, table);
-  clearLaneSets(grid.marks);
-  for (int k = 0; k < kLaneCells; ++k)
-    grid.candidates[k] = k < kCells ? candidateMask(table, rowOf(k), columnOf(k)) : 0;
-  const PassGrid before = grid;
-  search(grid);
-  for (int k = 0; k < kCells; ++k) {
-    if (grid.value[k] == before.value[k] && grid.candidates[k] == before.candidates[k]) continue;
-    value(table, rowOf(k), columnOf(k)) = grid.value[k];
-    writeCandidates(table, rowOf(k), columnOf(k), 0);
-  }
-}
-
-// One unit given by its cells, the first `count` of them.
-void hiddenSinglesInUnit(PassGrid& grid, const UnitCells& cells, std::size_t count) {
-  DigitCounts counts;
-  for (std::size_t i = 0; i < count; ++i) counts.add(grid.candidates[cells[i]]);
-  const unsigned single = counts.single();
-  const std::uint16_t bit = single == 0 ? std::uint16_t{0} : digitBit(highestDigit(single));
-  if (bit == 0) return;
-  for (std::size_t i = 0; i < count; ++i) {
-    if ((grid.candidates[cells[i]] & bit) != 0) return placeSingle(grid, cells[i], bit);
-  }
-}
-
-}  // namespace
-
-void hiddenSinglesInRows(CellTable& table) {
-  searchTable(table, [](PassGrid& grid) { hiddenSinglesInRows(grid); });
-}
-
-void hiddenSinglesInColumns(CellTable& table) {
-  searchTable(table, [](PassGrid& grid) { hiddenSinglesInColumns(grid); });
-}
-
-void hiddenSinglesInBox(CellTable& table, int rowFirst, int rowLast, int colFirst, int colLast) {
-  const int cells = (rowLast - rowFirst + 1) * (colLast - colFirst + 1);
-  const auto count = static_cast<std::size_t>(std::clamp(cells, 0, 9));
-  searchTable(table, [&](PassGrid& grid) {
-    hiddenSinglesInUnit(grid, boxCells(rowFirst, rowLast, colFirst, colLast), count);
-  });
 }
 
 }  // namespace sudoku

@@ -4,17 +4,16 @@
 #include <array>
 #include <bit>
 
-#include "solver/cell_table.hpp"
 #include "solver/pass_grid.hpp"
-#include "solver/solver_testing.hpp"
 
 namespace sudoku {
 namespace {
 
-// Marks the pair's digits in every cell of the unit whose text differs from the pair's; true
-// when a mark is new.
+// Marks the pair's digits, which are its key, in every cell of the unit whose text differs from
+// the pair's; true when a mark is new.
 bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells], const UnitCells& cells,
-              std::uint16_t pair, std::uint16_t digits) {
+              std::uint16_t pair) {
+  const std::uint16_t digits = pair;
   unsigned added = 0;
   for (const std::uint8_t k : cells) {
     if (keys.key[k] == pair) continue;
@@ -22,11 +21,6 @@ bool markPair(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells], const Un
     marks[k] = static_cast<std::uint16_t>(marks[k] | digits);
   }
   return added != 0;
-}
-
-// A pass grid's key is the pair's candidate mask: its own digits.
-std::uint16_t digitsOfMaskKey(std::uint16_t key) {
-  return key;
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ PairKeys pairKeysOf(const PassGrid& grid) {
 // Rows and columns mark every pair they hold: marks only accumulate, so the order in which the
 // search meets its pairs does not matter, only which pairs there are.
 bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
-                                  const UnitCells& cells, PairDigits digitsOf) {
+                                  const UnitCells& cells) {
   // Most units hold fewer than two cells that could pair: only those are compared.
   std::uint16_t unitKeys[9];
   std::size_t count = 0;
@@ -62,7 +56,7 @@ bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[k
     for (std::size_t j = 0; j < i && !seenBefore; ++j) seenBefore = unitKeys[j] == key;
     bool seenAfter = false;
     for (std::size_t j = i + 1; j < count && !seenAfter; ++j) seenAfter = unitKeys[j] == key;
-    if (seenAfter && !seenBefore) added = markPair(keys, marks, cells, key, digitsOf(key)) || added;
+    if (seenAfter && !seenBefore) added = markPair(keys, marks, cells, key) || added;
   }
   return added;
 }
@@ -70,12 +64,12 @@ bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[k
 // A box marks one pair only: the last match of its i < j search, which is the pair whose first
 // cell comes latest.
 bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
-                                 const UnitCells& cells, PairDigits digitsOf) {
+                                 const UnitCells& cells) {
   for (std::size_t i = 8; i-- > 0;) {
     const std::uint16_t key = keys.key[cells[i]];
     if (key == 0) continue;
     for (std::size_t j = i + 1; j < 9; ++j) {
-      if (keys.key[cells[j]] == key) return markPair(keys, marks, cells, key, digitsOf(key));
+      if (keys.key[cells[j]] == key) return markPair(keys, marks, cells, key);
     }
   }
   return false;
@@ -124,7 +118,7 @@ bool nakedPairsInUnits(PassGrid& grid) {
   auto markEvery = [&](const UnitCells& cells, std::uint64_t pairs) {
     for (; pairs != 0; pairs &= pairs - 1) {
       const std::uint16_t digits = kPairNumbers.digits[std::countr_zero(pairs)];
-      added = markPair(keys, grid.marks, cells, digits, digits) || added;
+      added = markPair(keys, grid.marks, cells, digits) || added;
     }
   };
   for (int u = 0; u < 9; ++u) {
@@ -134,8 +128,7 @@ bool nakedPairsInUnits(PassGrid& grid) {
     if ((inBox & (inBox - 1)) == 0) {
       markEvery(kUnits.box[u], inBox);
     } else {
-      added =
-          nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u], digitsOfMaskKey) || added;
+      added = nakedPairsInUnitMarkingLast(keys, grid.marks, kUnits.box[u]) || added;
     }
   }
   return added;
@@ -143,65 +136,30 @@ bool nakedPairsInUnits(PassGrid& grid) {
 
 namespace {
 
-// A two-character text as its two characters.
-std::uint16_t textPairKey(const CandidateText& text) {
-  if (text.length != 2) return 0;
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(text.chars[0]) << 8 |
-                                    static_cast<unsigned char>(text.chars[1]));
-}
-
-std::uint16_t digitBitOfCharacter(int ch) {
-  return isDigit(ch - '0') ? digitBit(ch - '0') : std::uint16_t{0};
-}
-
-std::uint16_t digitsOfTextKey(std::uint16_t key) {
-  return static_cast<std::uint16_t>(digitBitOfCharacter(key >> 8) |
-                                    digitBitOfCharacter(key & 0xff));
-}
-
-// Runs a search on keys read from the texts and sets the marks it makes in the table.
-template <class Search>
-void searchTexts(SolverProbe& probe, Search search) {
-  PairKeys keys{};
-  for (int k = 0; k < kCells; ++k) keys.key[k] = textPairKey(probe.text(rowOf(k), columnOf(k)));
-  std::uint16_t marks[kLaneCells]{};
-  search(keys, marks);
-  CellTable& table = probe.editCells();
-  for (int k = 0; k < kCells; ++k) writePairMarks(table, rowOf(k), columnOf(k), marks[k]);
+// The search of one kind over its nine units, rows and columns marking every pair they hold.
+bool nakedPairsInEach(PassGrid& grid, const UnitCells (&units)[9], bool markingEvery) {
+  const PairKeys keys = pairKeysOf(grid);
+  bool added = false;
+  for (const UnitCells& unit : units) {
+    added = (markingEvery ? nakedPairsInUnitMarkingEvery(keys, grid.marks, unit)
+                          : nakedPairsInUnitMarkingLast(keys, grid.marks, unit)) ||
+            added;
+  }
+  return added;
 }
 
 }  // namespace
 
-void applyPairMarks(CellTable& table) {
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      const unsigned removed = candidateMask(table, r, c) & pairMarkMask(table, r, c);
-      for (unsigned digits = removed; digits != 0; digits &= digits - 1) {
-        candidate(table, r, c, 1 + std::countr_zero(digits)) = 0;
-      }
-    }
-  }
+bool nakedPairsInRows(PassGrid& grid) {
+  return nakedPairsInEach(grid, kUnits.row, true);
 }
 
-void nakedPairsInRows(SolverProbe& probe) {
-  searchTexts(probe, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
-    for (const UnitCells& row : kUnits.row)
-      nakedPairsInUnitMarkingEvery(keys, marks, row, digitsOfTextKey);
-  });
+bool nakedPairsInColumns(PassGrid& grid) {
+  return nakedPairsInEach(grid, kUnits.column, true);
 }
 
-void nakedPairsInColumns(SolverProbe& probe) {
-  searchTexts(probe, [](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
-    for (const UnitCells& column : kUnits.column)
-      nakedPairsInUnitMarkingEvery(keys, marks, column, digitsOfTextKey);
-  });
-}
-
-void nakedPairsInBox(SolverProbe& probe, int rowFirst, int rowLast, int colFirst, int colLast) {
-  const UnitCells cells = boxCells(rowFirst, rowLast, colFirst, colLast);
-  searchTexts(probe, [&](const PairKeys& keys, std::uint16_t(&marks)[kLaneCells]) {
-    nakedPairsInUnitMarkingLast(keys, marks, cells, digitsOfTextKey);
-  });
+bool nakedPairsInBoxes(PassGrid& grid) {
+  return nakedPairsInEach(grid, kUnits.box, false);
 }
 
 }  // namespace sudoku

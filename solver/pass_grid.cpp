@@ -1,12 +1,10 @@
-// The pass grid from a puzzle or from the tables, and changes of a value between solves.
+// The pass grid from a puzzle, and changes of a value between solves.
 
 #include "solver/pass_grid.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-
-#include "solver/cell_table.hpp"
 
 namespace sudoku {
 namespace {
@@ -74,10 +72,6 @@ bool isDigitOrEmpty(std::int16_t cellValue) {
 
 void readValues(PlacedValues& placed, const Grid& values) {
   readPlaced(placed, [&values](int r, int c) { return values[r][c]; });
-}
-
-void readValues(PlacedValues& placed, const CellTable& table) {
-  readPlaced(placed, [&table](int r, int c) { return value(table, r, c); });
 }
 
 void setCellValue(PlacedValues& grid, int k, std::int16_t cellValue) {

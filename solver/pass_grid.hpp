@@ -1,7 +1,13 @@
 #pragma once
 
-// The puzzle as a solve's passes go through it, and the steps of a pass on it. Inside the solver
-// only: drivers see values and counts, tests the tables that a probe writes from it.
+// The one model of the puzzle: its values, the digits placed in each unit, the candidates and
+// the pair marks, as a solve's passes go through them, and the steps of a pass on it. Inside the
+// solver, and for its tests: drivers see values and counts.
+//
+// The cell table is this grid's view: value(r, c) is value[k], candidate[d] is d where bit
+// d - 1 of candidates[k] is set, pairMark[d] likewise in marks[k], and the box bounds are the
+// cell's own box. A cell's CandidateText is its value's digit, or its candidates in ascending
+// order for an empty cell.
 
 #include <cstdint>
 
@@ -11,8 +17,6 @@
 #include "solver/units.hpp"
 
 namespace sudoku {
-
-struct CellTable;
 
 // Every cell's value, cell k at index k, and the digits placed in each unit. Cells past 80 stay
 // empty.
@@ -28,7 +32,6 @@ struct PlacedValues {
 
 // The values v(r, c) of the 81 cells.
 void readValues(PlacedValues& placed, const Grid& values);
-void readValues(PlacedValues& placed, const CellTable& table);
 // Cell k takes `cellValue`: the digits of its units follow. A unit keeps a digit while another
 // of its cells holds it.
 void setCellValue(PlacedValues& placed, int k, std::int16_t cellValue);
@@ -59,16 +62,17 @@ inline void place(PassGrid& grid, int k, std::uint16_t bit) {
 }
 
 // clearCandidates followed by computeCandidates: empty cells get the digits that their row,
-// column and box leave, cells with a value none. The boxes are the standard ones, or those that
-// the table's bounds describe when `bounds` is given.
-void recomputeCandidates(PassGrid& grid, const CellTable* bounds = nullptr);
+// column and box leave, cells with a value none.
+void recomputeCandidates(PassGrid& grid);
 
 // Each unit of the kind searched places the highest of its digits with one possible cell there,
-// leaving it no candidate; true when any placed a digit. Counts are not updated after a
-// placement: the units of a kind do not overlap.
+// leaving it no candidate; true when any placed a digit. Pair marks are not consulted. Counts
+// are not updated after a placement: the units of a kind do not overlap.
 bool hiddenSinglesInRows(PassGrid& grid);
 bool hiddenSinglesInColumns(PassGrid& grid);
 bool hiddenSinglesInBoxes(PassGrid& grid);
+// The search of a technique step; true when it placed a digit.
+bool runHiddenSingles(PassGrid& grid, int techniqueStep);
 // Whether the search of a technique step would place a digit.
 bool anyHiddenSingle(const PassGrid& grid, int techniqueStep);
 
@@ -78,21 +82,29 @@ bool anyHiddenSingle(const PassGrid& grid, int techniqueStep);
 int settleCells(PassGrid& grid);
 
 // The key of a text as the pair searches compare texts: equal pair texts give equal keys, and
-// every other text gets 0, which never pairs and differs from every pair. From the pass grid,
-// the key of a bivalue empty cell is its candidate mask.
+// every other text gets 0, which never pairs and differs from every pair. The key of a bivalue
+// empty cell is its candidate mask.
 struct PairKeys {
   std::uint16_t key[kLaneCells];
   CellBits pairable;  // the cells whose key is not 0
 };
 PairKeys pairKeysOf(const PassGrid& grid);
-// The digits of a key, as the pair searches mark them.
-using PairDigits = std::uint16_t (*)(std::uint16_t key);
-// Both tell whether they set a mark that was not set before.
+// Both tell whether they set a mark that was not set before. Rows and columns mark every pair
+// they hold; a box only the pair whose first cell comes last in its row-by-row order.
 bool nakedPairsInUnitMarkingEvery(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
-                                  const UnitCells& cells, PairDigits digitsOf);
+                                  const UnitCells& cells);
 bool nakedPairsInUnitMarkingLast(const PairKeys& keys, std::uint16_t (&marks)[kLaneCells],
-                                 const UnitCells& cells, PairDigits digitsOf);
-// The searches of a counted pass: rows and columns, then the boxes; true when a mark is new.
+                                 const UnitCells& cells);
+// The searches of one kind over its nine units, from the texts the grid's cells show.
+bool nakedPairsInRows(PassGrid& grid);
+bool nakedPairsInColumns(PassGrid& grid);
+bool nakedPairsInBoxes(PassGrid& grid);
+// The searches of a counted pass, rows, columns and boxes at once; true when a mark is new.
 bool nakedPairsInUnits(PassGrid& grid);
+
+// checkSolution for a grid that `filledCount` cells fill: 0 when it is full and every unit holds
+// each digit once, 1 otherwise. A full grid's texts are its values: a digit reads as itself, and
+// any other value as a number beyond 1..9.
+int checkFailedOf(const PassGrid& grid, int filledCount);
 
 }  // namespace sudoku

@@ -3,11 +3,10 @@
 // The logic solver: hidden singles, naked singles and naked pairs, never a guess.
 //
 // Naming: row r and column c count 1..9 from the top left, digit d is 1..9; index 0 of every
-// table carries nothing. A box is given by its bounds rowFirst..rowLast, colFirst..colLast.
+// table carries nothing. Cell k = 9 (r - 1) + (c - 1) counts 0..80 row by row.
 //
-// A driver loads a puzzle with its pass limit, may empty cells, solves with its progress hook,
-// reads the values and counts back, and resets the pass count after a failed solve. The tables
-// of the data model are the solver's own; tests reach them through solver_testing.hpp.
+// A driver loads a puzzle, may empty cells, solves with the budget its trial holds and its
+// progress hook, and reads the values and counts back.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +16,24 @@
 namespace sudoku {
 
 enum class SolveOutcome { Solved, Failed };
+
+// The hidden-single kind that a pass searches, as techniqueStep counts it: the kinds take turns,
+// rows first.
+struct TechniqueStep {
+  enum : int { Rows = 1, Columns = 2, Boxes = 3 };
+};
+inline int nextTechniqueStep(int techniqueStep) {
+  return techniqueStep >= TechniqueStep::Boxes ? int{TechniqueStep::Rows} : techniqueStep + 1;
+}
+
+// What carries from one solve to the next: the passes a trial may count, those it has counted
+// (until the trial starts again after a failed solve) and the hidden-single kind of the last
+// pass (0 before the first pass of a phase). A trial owns it and hands it to every solve.
+struct PassBudget {
+  int passLimit = 0;
+  int passCount = 0;
+  int techniqueStep = 0;
+};
 
 // A non-owning reference to the driver's progress hook: calling it never allocates.
 class ProgressHook {
@@ -31,7 +48,6 @@ class ProgressHook {
   void (*call_)(void*);
 };
 
-class SolverProbe;
 struct SolverWork;
 
 class Solver {
@@ -41,36 +57,28 @@ class Solver {
   Solver(const Solver&) = delete;
   Solver& operator=(const Solver&) = delete;
 
- private:
-  friend class SolverProbe;
-  friend int prepareSolve(Solver&, const Grid&, int);
-  friend void emptyCell(Solver&, int, int);
-  friend SolveOutcome solve(Solver&, ProgressHook);
-  friend void resetPassCount(Solver&);
-  friend std::int16_t value(const Solver&, int, int);
-  friend Grid gridOf(const Solver&);
-  friend int passCount(const Solver&);
-  friend int filledCount(const Solver&);
+  // The solver's own tables, for its code and its tests (solver/solver_work.hpp).
+  friend SolverWork& workOf(Solver& solver) { return *solver.work_; }
+  friend const SolverWork& workOf(const Solver& solver) { return *solver.work_; }
 
+ private:
   std::unique_ptr<SolverWork> work_;
 };
 
-// The loader's duty before every solve: the puzzle's values, no candidate, no pair mark, empty
-// texts, box bounds set; the pass limit; filledCount and checkFailed 0. passCount and
-// techniqueStep are left alone: they carry from one solve to the next. Returns the number of
-// cells that hold a value, the givens as loaded.
-int prepareSolve(Solver& solver, const Grid& grid, int passLimit);
+// The puzzle's values, with no candidate and no pair mark; filledCount and checkFailed 0. The
+// number of cells that hold a value: the givens as loaded.
+int prepareSolve(Solver& solver, const Grid& grid);
 // Sets the cell's value to 0.
 void emptyCell(Solver& solver, int r, int c);
-// Runs passes until the grid is full or passCount reaches passLimit, then checks the grid.
-// showProgress is called once per counted pass; passes that naked singles restart are not
-// shown.
-SolveOutcome solve(Solver& solver, ProgressHook showProgress);
-void resetPassCount(Solver& solver);
+// Runs passes until the grid is full or the budget's passCount reaches its passLimit, then
+// checks the grid. showProgress is called once per counted pass, after filledCount is known;
+// passes that naked singles restart are not counted or shown. Reaching the limit fails even a
+// full, valid grid.
+SolveOutcome solve(Solver& solver, PassBudget& budget, ProgressHook showProgress);
 
 std::int16_t value(const Solver& solver, int r, int c);
 Grid gridOf(const Solver& solver);
-int passCount(const Solver& solver);
+// The cells with a value at the last counted pass.
 int filledCount(const Solver& solver);
 
 }  // namespace sudoku

@@ -53,27 +53,4 @@ inline int columnOf(int k) {
   return kUnits.columnOf[k] + 1;
 }
 
-// The nine boxes as the passes take them, by their bounds.
-template <class F>
-void forEachBox(F&& visit) {
-  for (int rowFirst = 1; rowFirst <= 7; rowFirst += 3) {
-    for (int colFirst = 1; colFirst <= 7; colFirst += 3) {
-      visit(rowFirst, rowFirst + 2, colFirst, colFirst + 2);
-    }
-  }
-}
-
-// The cells of the rectangle rowFirst..rowLast x colFirst..colLast, row by row, as a unit; a
-// rectangle of fewer cells leaves the rest of the unit at cell 0.
-inline UnitCells boxCells(int rowFirst, int rowLast, int colFirst, int colLast) {
-  UnitCells cells{};
-  std::size_t k = 0;
-  for (int r = rowFirst; r <= rowLast; ++r) {
-    for (int c = colFirst; c <= colLast && k < cells.size(); ++c) {
-      cells[k++] = static_cast<std::uint8_t>(cellIndex(r, c));
-    }
-  }
-  return cells;
-}
-
 }  // namespace sudoku

@@ -345,7 +345,7 @@ bool collectsAPuzzle(const TempDir& dir) {
 // Deleted under the running program. The one file a run reads again, control.txt, ends it with a
 // report at its next read, and the next start refuses as cleanly; a file it only writes, a kept
 // one or the user's grid of single-puzzle mode (held in memory), is written again and the batch
-// ends whole.
+// ends whole, or, deleted after its last write, is missed where the end of the batch deletes it.
 TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
   struct Case {
     const char* file;
@@ -380,14 +380,17 @@ TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
       ASSERT_FALSE(run.hung);
       if (!deleted) continue;
       if (!c.reported) {
-        // Whether or not the batch had ended, the directory holds whole files.
-        EXPECT_EQ(run.status, 0) << run.err;
+        // Written again at the next write of it; gone after the last, it is missed only where
+        // the end of the batch deletes it, as origine.txt is.
+        const bool missedAtTheEnd =
+            run.status == 1 &&
+            run.err.starts_with(std::string("sudoku-batch: ") + c.file + ": cannot delete: ");
+        EXPECT_TRUE(run.status == 0 || (missedAtTheEnd && c.singlePuzzle)) << run.err;
         if (run.status != 0) continue;
         const BatchDirExpectation finished{control.text(), true, true, true};
         const std::vector<std::string> faults = testing::batchDirFaults(dir.path(), finished);
         // A count.txt deleted after the last write of it stays gone; nothing else may be amiss.
-        for (const std::string& fault : faults)
-          EXPECT_TRUE(fault.starts_with(c.file)) << fault;
+        for (const std::string& fault : faults) EXPECT_TRUE(fault.starts_with(c.file)) << fault;
         ++caught;
         continue;
       }

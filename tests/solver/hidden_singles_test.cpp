@@ -16,8 +16,14 @@ constexpr const char* kUnitCandidates[9] = {"1245", "1234", "1256", "2456", "567
                                             "6789", "79",   "",     ""};
 constexpr int kValuedCell = 9;
 
-void runSearch(UnitKind kind, CellTable& table) {
-  searchEveryUnit(kind, table, hiddenSinglesInRows, hiddenSinglesInColumns, hiddenSinglesInBox);
+void runSearch(UnitKind kind, PassGrid& grid) {
+  searchEveryUnit(kind, grid, hiddenSinglesInRows, hiddenSinglesInColumns, hiddenSinglesInBoxes);
+}
+
+bool sameCells(const PassGrid& a, const PassGrid& b) {
+  return std::memcmp(a.value, b.value, sizeof a.value) == 0 &&
+         std::memcmp(a.candidates, b.candidates, sizeof a.candidates) == 0 &&
+         std::memcmp(a.marks, b.marks, sizeof a.marks) == 0;
 }
 
 class HiddenSingles : public ::testing::TestWithParam<UnitKind> {};
@@ -25,40 +31,37 @@ class HiddenSingles : public ::testing::TestWithParam<UnitKind> {};
 // Every unit of the kind holds the same fixture, so one search places in all nine units.
 TEST_P(HiddenSingles, PlacesOnlyTheHighestSingleDigitInEachUnitThenTheNextOnALaterSearch) {
   const UnitKind kind = GetParam();
-  auto solver = freshSolver();
-  SolverProbe probe(*solver);
-  CellTable& table = probe.editCells();
-  setBoxBounds(table);
+  PassGrid grid = passGridOf(Grid{});
   for (int u = 1; u <= 9; ++u) {
     for (int k = 1; k <= 9; ++k) {
       const Cell cell = cellOfUnit(kind, u, k);
-      setCandidates(table, cell.r, cell.c, kUnitCandidates[k - 1]);
-      if (k == kValuedCell) value(table, cell.r, cell.c) = 4;
-      if (k == 5 || k == 6) pairMark(table, cell.r, cell.c, 9) = 9;
+      setCandidates(grid, cell.r, cell.c, kUnitCandidates[k - 1]);
+      if (k == kValuedCell) grid.value[cellIndex(cell.r, cell.c)] = 4;
+      if (k == 5 || k == 6) grid.marks[cellIndex(cell.r, cell.c)] = digitBit(9);
     }
   }
 
-  CellTable expected = table;
+  PassGrid expected = grid;
   for (int u = 1; u <= 9; ++u) {
     const Cell cell = cellOfUnit(kind, u, 6);
-    value(expected, cell.r, cell.c) = 8;
+    expected.value[cellIndex(cell.r, cell.c)] = 8;
     setCandidates(expected, cell.r, cell.c, "");
   }
-  runSearch(kind, table);
-  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0)
-      << "8 placed in cell 6 of every unit, nothing else changed";
+  EXPECT_TRUE(anyHiddenSingle(grid, static_cast<int>(kind) + 1));
+  runSearch(kind, grid);
+  EXPECT_TRUE(sameCells(grid, expected)) << "8 placed in cell 6 of every unit, nothing else";
 
   for (int u = 1; u <= 9; ++u) {
     const Cell cell = cellOfUnit(kind, u, 2);
-    value(expected, cell.r, cell.c) = 3;
+    expected.value[cellIndex(cell.r, cell.c)] = 3;
     setCandidates(expected, cell.r, cell.c, "");
   }
-  runSearch(kind, table);
-  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0) << "then 3 in cell 2";
+  runSearch(kind, grid);
+  EXPECT_TRUE(sameCells(grid, expected)) << "then 3 in cell 2";
 
-  runSearch(kind, table);
-  EXPECT_EQ(std::memcmp(&table, &expected, sizeof table), 0)
-      << "no digit of count 1 is left: nothing changes";
+  EXPECT_FALSE(anyHiddenSingle(grid, static_cast<int>(kind) + 1));
+  runSearch(kind, grid);
+  EXPECT_TRUE(sameCells(grid, expected)) << "no digit of count 1 is left: nothing changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, HiddenSingles,

@@ -1,20 +1,86 @@
 #pragma once
 
-// The pass loop written out the slow, literal way: every digit of every cell scans its 27
-// cells, texts are strings, pair searches compare texts in their nested loops. The fast solver
-// must give exactly the same tables, texts, state and outcomes.
+// The pass loop written out the slow, literal way, on a cell table of 16-bit entries: every digit
+// of every cell scans its 27 cells, texts are strings, pair searches compare texts in their nested
+// loops. The solver must give exactly the same tables, texts, state and outcomes; its one model
+// is compared through the view of it that these tables are.
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 
-#include "solver/solver_testing.hpp"
+#include "solver/pass_grid.hpp"
+#include "solver/solver.hpp"
+#include "solver/solver_work.hpp"
 
 namespace sudoku::testing {
+
+// CellTable: every field of every cell as a 16-bit entry by (row, column, layer, digit). Layer 0
+// digit 0 is the value, layers 1..9 digit 0 the candidates, layers 10..13 the box bounds, layer
+// 14 digit d the pair mark of d.
+struct CellTable {
+  std::int16_t entry[10][10][15][10];
+};
+
+inline std::int16_t& value(CellTable& table, int r, int c) {
+  return table.entry[r][c][0][0];
+}
+inline std::int16_t value(const CellTable& table, int r, int c) {
+  return table.entry[r][c][0][0];
+}
+
+// The pass loop's counts and the budget's, side by side.
+struct LiteralState {
+  int techniqueStep = 0;
+  int passCount = 0;
+  int passLimit = 0;
+  int filledCount = 0;
+  int placedCount = 0;
+  int checkFailed = 0;
+  bool operator==(const LiteralState&) const = default;
+};
 
 struct LiteralSolver {
   CellTable cells{};
   std::string texts[10][10];
-  SolverState state{};
+  LiteralState state{};
 };
+
+// A cell's text as rebuildCandidateTexts makes it: its value, or its candidates for an empty
+// cell.
+inline std::string textOf(const PassGrid& grid, int k) {
+  if (grid.value[k] != 0) return std::to_string(grid.value[k]);
+  std::string text;
+  for (int d = 1; d <= 9; ++d)
+    if ((grid.candidates[k] & digitBit(d)) != 0) text += static_cast<char>('0' + d);
+  return text;
+}
+
+// The solver's one model as a cell table shows it, with its budget and counts: after a
+// counted pass and after a solve, what the literal loop's tables hold.
+inline LiteralSolver viewOf(const Solver& solver, const PassBudget& budget) {
+  const SolverWork& work = workOf(solver);
+  const PassGrid& grid = work.grid;
+  LiteralSolver view;
+  for (int k = 0; k < kCells; ++k) {
+    const int r = rowOf(k);
+    const int c = columnOf(k);
+    auto& layers = view.cells.entry[r][c];
+    layers[0][0] = grid.value[k];
+    for (int d = 1; d <= 9; ++d) {
+      if ((grid.candidates[k] & digitBit(d)) != 0) layers[d][0] = static_cast<std::int16_t>(d);
+      if ((grid.marks[k] & digitBit(d)) != 0) layers[14][d] = static_cast<std::int16_t>(d);
+    }
+    layers[10][0] = static_cast<std::int16_t>(3 * ((r - 1) / 3) + 1);
+    layers[11][0] = static_cast<std::int16_t>(layers[10][0] + 2);
+    layers[12][0] = static_cast<std::int16_t>(3 * ((c - 1) / 3) + 1);
+    layers[13][0] = static_cast<std::int16_t>(layers[12][0] + 2);
+    view.texts[r][c] = textOf(grid, k);
+  }
+  view.state = {budget.techniqueStep,    budget.passCount,        budget.passLimit,
+                work.counts.filledCount, work.counts.placedCount, work.counts.checkFailed};
+  return view;
+}
 
 namespace literal {
 

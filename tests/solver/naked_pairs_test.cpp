@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "solver/solver_fixtures.hpp"
@@ -15,8 +17,21 @@ using UnitTexts = std::array<const char*, 9>;  // the texts of cells 1..9 of the
 
 constexpr int kUnit = 5;  // the fixture's unit; every other unit keeps empty texts
 
-void runSearch(UnitKind kind, SolverProbe& probe) {
-  searchEveryUnit(kind, probe, nakedPairsInRows, nakedPairsInColumns, nakedPairsInBox);
+void runSearch(UnitKind kind, PassGrid& grid) {
+  searchEveryUnit(kind, grid, nakedPairsInRows, nakedPairsInColumns, nakedPairsInBoxes);
+}
+
+// The text of an empty cell is its candidates; a one-character text is shown by a cell that
+// holds that digit, which no search tells from an empty cell with one candidate left.
+void setText(PassGrid& grid, int r, int c, std::string_view text) {
+  const int k = cellIndex(r, c);
+  if (text.size() == 1) {
+    grid.value[k] = static_cast<std::int16_t>(text[0] - '0');
+    grid.candidates[k] = 0;
+    return;
+  }
+  grid.value[k] = 0;
+  setCandidates(grid, r, c, text);
 }
 
 struct PairCase {
@@ -51,17 +66,16 @@ TEST(NakedPairs, MarkTheCellsWhoseTextDiffersFromAPairText) {
   for (const PairCase& pairCase : kCases) {
     for (UnitKind kind : pairCase.kinds) {
       SCOPED_TRACE(std::string(pairCase.name) + " (" + nameOf(kind) + ")");
-      auto solver = freshSolver();
-      SolverProbe probe(*solver);
+      PassGrid grid = passGridOf(Grid{});
       for (int k = 1; k <= 9; ++k) {
         const Cell cell = cellOfUnit(kind, kUnit, k);
-        setText(probe, cell.r, cell.c, pairCase.texts[static_cast<std::size_t>(k - 1)]);
+        setText(grid, cell.r, cell.c, pairCase.texts[static_cast<std::size_t>(k - 1)]);
       }
-      runSearch(kind, probe);
+      const PassGrid before = grid;
+      runSearch(kind, grid);
       for (int k = 1; k <= 9; ++k) {
         const Cell cell = cellOfUnit(kind, kUnit, k);
-        EXPECT_EQ(marksOf(probe.cells(), cell.r, cell.c),
-                  pairCase.marks[static_cast<std::size_t>(k - 1)])
+        EXPECT_EQ(marksOf(grid, cell.r, cell.c), pairCase.marks[static_cast<std::size_t>(k - 1)])
             << "cell " << k;
       }
       int marksElsewhere = 0;
@@ -72,54 +86,68 @@ TEST(NakedPairs, MarkTheCellsWhoseTextDiffersFromAPairText) {
             const Cell cell = cellOfUnit(kind, kUnit, k);
             inUnit = inUnit || (cell.r == r && cell.c == c);
           }
-          if (!inUnit) marksElsewhere += static_cast<int>(marksOf(probe.cells(), r, c).size());
+          if (!inUnit) marksElsewhere += static_cast<int>(marksOf(grid, r, c).size());
         }
       }
       EXPECT_EQ(marksElsewhere, 0);
+      // Only marks: the values and candidates stay as the texts showed them.
+      for (int k = 0; k < kCells; ++k) {
+        EXPECT_EQ(grid.value[k], before.value[k]);
+        EXPECT_EQ(grid.candidates[k], before.candidates[k]);
+      }
     }
   }
 }
 
 TEST(NakedPairs, BoxWithTwoPairsMarksTheLaterOneAndTheRowSearchTheOther) {
   // Box 1: cells 1 and 2 (row 1) share 45, cells 7 and 9 (row 3) share 18.
-  auto solver = freshSolver();
-  SolverProbe probe(*solver);
+  PassGrid grid = passGridOf(Grid{});
   const char* box[9] = {"45", "45", "2369", "2367", "236789", "12", "18", "2379", "18"};
-  for (int k = 1; k <= 9; ++k) setText(probe, 1 + (k - 1) / 3, 1 + (k - 1) % 3, box[k - 1]);
-  for (int c = 4; c <= 9; ++c) setText(probe, 1, c, "3456789");
+  for (int k = 1; k <= 9; ++k) setText(grid, 1 + (k - 1) / 3, 1 + (k - 1) % 3, box[k - 1]);
+  for (int c = 4; c <= 9; ++c) setText(grid, 1, c, "3456789");
 
-  nakedPairsInBox(probe, 1, 3, 1, 3);
+  nakedPairsInBoxes(grid);
   const char* afterBox[9] = {"18", "18", "18", "18", "18", "18", "", "18", ""};
   for (int k = 1; k <= 9; ++k) {
-    EXPECT_EQ(marksOf(probe.cells(), 1 + (k - 1) / 3, 1 + (k - 1) % 3), afterBox[k - 1])
-        << "box cell " << k;
+    EXPECT_EQ(marksOf(grid, 1 + (k - 1) / 3, 1 + (k - 1) % 3), afterBox[k - 1]) << "box cell " << k;
   }
 
-  nakedPairsInRows(probe);
-  EXPECT_EQ(marksOf(probe.cells(), 1, 1), "18");
-  EXPECT_EQ(marksOf(probe.cells(), 1, 3), "1458") << "the row carries the pair 45";
-  EXPECT_EQ(marksOf(probe.cells(), 1, 6), "45");
+  nakedPairsInRows(grid);
+  EXPECT_EQ(marksOf(grid, 1, 1), "18");
+  EXPECT_EQ(marksOf(grid, 1, 3), "1458") << "the row carries the pair 45";
+  EXPECT_EQ(marksOf(grid, 1, 6), "45");
   for (int c = 1; c <= 3; ++c) {
     for (int r = 2; r <= 3; ++r) {
-      EXPECT_EQ(marksOf(probe.cells(), r, c).find_first_of("45"), std::string::npos)
+      EXPECT_EQ(marksOf(grid, r, c).find_first_of("45"), std::string::npos)
           << "no 4 or 5 in the other rows of the box, cell " << r << c;
     }
   }
 }
 
-TEST(ApplyPairMarks, RemovesExactlyTheMarkedCandidates) {
-  auto solver = freshSolver();
-  SolverProbe probe(*solver);
-  CellTable& table = probe.editCells();
-  setCandidates(table, 4, 4, "12789");
-  setCandidates(table, 4, 5, "36");
-  pairMark(table, 4, 4, 2) = 2;
-  pairMark(table, 4, 4, 7) = 7;
-  pairMark(table, 4, 4, 5) = 5;
-  applyPairMarks(table);
-  EXPECT_EQ(candidatesOf(table, 4, 4), "189");
-  EXPECT_EQ(candidatesOf(table, 4, 5), "36");
-  EXPECT_EQ(marksOf(table, 4, 4), "257");
+// The searches of a counted pass, all units at once, mark what the searches of each kind mark
+// one after the other, and say the same of whether a mark is new.
+TEST(NakedPairs, AllUnitsAtOnceMarkWhatEachKindMarks) {
+  std::mt19937 rng(31337);
+  int marked = 0;
+  for (int round = 0; round < 400; ++round) {
+    PassGrid grid = passGridOf(Grid{});
+    for (int k = 0; k < kCells; ++k) {
+      // Few digits, so that pairs come often, and some marks already set.
+      const std::uint16_t candidates = static_cast<std::uint16_t>(rng() & rng() & 0x3f);
+      grid.candidates[k] = candidates;
+      if (rng() % 30 == 0) grid.value[k] = static_cast<std::int16_t>(1 + rng() % 9);
+      if (grid.value[k] != 0) grid.candidates[k] = 0;
+      if (rng() % 10 == 0) grid.marks[k] = static_cast<std::uint16_t>(1u << (rng() % 9));
+    }
+    PassGrid byKind = grid;
+    const bool newByKind =
+        nakedPairsInRows(byKind) | nakedPairsInColumns(byKind) | nakedPairsInBoxes(byKind);
+    const bool newAtOnce = nakedPairsInUnits(grid);
+    EXPECT_EQ(newAtOnce, newByKind) << "round " << round;
+    for (int k = 0; k < kCells; ++k) ASSERT_EQ(grid.marks[k], byKind.marks[k]) << round;
+    marked += newAtOnce;
+  }
+  EXPECT_GT(marked, 100);
 }
 
 }  // namespace

@@ -37,15 +37,19 @@ struct SolveRun {
   std::vector<int> filledAtProgress;
 };
 
-SolveRun solveOnce(Solver& solver, const Grid& grid, int passLimit) {
-  prepareSolve(solver, grid, passLimit);
+SolveRun solveOnce(Solver& solver, const Grid& grid, PassBudget& budget) {
+  prepareSolve(solver, grid);
   SolveRun run{};
   auto hook = [&] {
     ++run.progressCalls;
     run.filledAtProgress.push_back(filledCount(solver));
   };
-  run.outcome = solve(solver, hook);
+  run.outcome = solve(solver, budget, hook);
   return run;
+}
+
+int checkFailed(const Solver& solver) {
+  return workOf(solver).counts.checkFailed;
 }
 
 struct StopCase {
@@ -74,15 +78,14 @@ TEST(Solve, GridThatFillsGetsOneCountedPassThenTheCheckAndTheLimitRule) {
   for (const StopCase& stopCase : kStopCases) {
     SCOPED_TRACE(stopCase.name);
     auto solver = freshSolver();
-    SolverProbe probe(*solver);
-    probe.state().passCount = stopCase.passCountBefore;
-    const SolveRun run = solveOnce(*solver, *stopCase.grid, 100);
+    PassBudget budget{100, stopCase.passCountBefore};
+    const SolveRun run = solveOnce(*solver, *stopCase.grid, budget);
     EXPECT_EQ(run.outcome, stopCase.outcome);
-    EXPECT_EQ(passCount(*solver), stopCase.passCountBefore + 1);
+    EXPECT_EQ(budget.passCount, stopCase.passCountBefore + 1);
     EXPECT_EQ(run.progressCalls, 1);
     EXPECT_EQ(run.filledAtProgress, std::vector<int>{81});
-    EXPECT_EQ(probe.state().checkFailed, stopCase.checkFailed);
-    EXPECT_EQ(probe.state().techniqueStep, stopCase.techniqueStepAfter)
+    EXPECT_EQ(checkFailed(*solver), stopCase.checkFailed);
+    EXPECT_EQ(budget.techniqueStep, stopCase.techniqueStepAfter)
         << "restarts advance the rotation without being counted";
     const Grid expected = stopCase.grid == &kSwapped ? kSwapped : kSolution;
     EXPECT_EQ(gridOf(*solver), expected);
@@ -91,22 +94,22 @@ TEST(Solve, GridThatFillsGetsOneCountedPassThenTheCheckAndTheLimitRule) {
 
 TEST(Solve, PassCountRunsOnAcrossSolvesUntilResetAndBoundsTheirTotal) {
   auto solver = freshSolver();
-  EXPECT_EQ(solveOnce(*solver, kSolution, 100).outcome, SolveOutcome::Solved);
-  EXPECT_EQ(solveOnce(*solver, kRowOneEmpty, 100).outcome, SolveOutcome::Solved);
-  EXPECT_EQ(passCount(*solver), 2);
+  PassBudget budget{100};
+  EXPECT_EQ(solveOnce(*solver, kSolution, budget).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(solveOnce(*solver, kRowOneEmpty, budget).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(budget.passCount, 2);
 
   // An empty grid offers no technique anything: it runs on to the limit left to it.
-  const SolveRun stuck = solveOnce(*solver, Grid{}, 100);
+  const SolveRun stuck = solveOnce(*solver, Grid{}, budget);
   EXPECT_EQ(stuck.outcome, SolveOutcome::Failed);
   EXPECT_EQ(stuck.progressCalls, 98);
-  EXPECT_EQ(passCount(*solver), 100);
+  EXPECT_EQ(budget.passCount, 100);
   EXPECT_EQ(filledCount(*solver), 0);
-  EXPECT_EQ(SolverProbe(*solver).state().checkFailed, 1);
+  EXPECT_EQ(checkFailed(*solver), 1);
 
-  resetPassCount(*solver);
-  EXPECT_EQ(passCount(*solver), 0);
-  EXPECT_EQ(solveOnce(*solver, kSolution, 20).outcome, SolveOutcome::Solved);
-  EXPECT_EQ(passCount(*solver), 1);
+  budget = {20, 0, budget.techniqueStep};  // the next trial's budget, the rotation going on
+  EXPECT_EQ(solveOnce(*solver, kSolution, budget).outcome, SolveOutcome::Solved);
+  EXPECT_EQ(budget.passCount, 1);
 }
 
 // Box 1 holds digit 1 only at (1,1), while row 1 and column 1 each hold it in four cells.
@@ -131,11 +134,10 @@ TEST(Solve, FirstPassContinuesTheRotationOfThePreviousSolve) {
   for (const RotationCase& rotation : cases) {
     SCOPED_TRACE("techniqueStep " + std::to_string(rotation.techniqueStepBefore));
     auto solver = freshSolver();
-    SolverProbe probe(*solver);
-    probe.state().techniqueStep = rotation.techniqueStepBefore;
-    EXPECT_EQ(solveOnce(*solver, kBoxSingleAtOneOne, 1).outcome, SolveOutcome::Failed);
-    EXPECT_EQ(passCount(*solver), 1);
-    EXPECT_EQ(probe.state().techniqueStep, rotation.techniqueStepAfter);
+    PassBudget budget{1, 0, rotation.techniqueStepBefore};
+    EXPECT_EQ(solveOnce(*solver, kBoxSingleAtOneOne, budget).outcome, SolveOutcome::Failed);
+    EXPECT_EQ(budget.passCount, 1);
+    EXPECT_EQ(budget.techniqueStep, rotation.techniqueStepAfter);
     EXPECT_EQ(value(*solver, 1, 1), rotation.valueAtOneOne);
   }
 }
@@ -155,26 +157,26 @@ const Grid kPairCutsToSingle = gridOfLine(
 
 TEST(Solve, PairFoundInOnePassActsFromTheNextPassOn) {
   auto solver = freshSolver();
-  SolverProbe probe(*solver);
-  probe.state().techniqueStep = 1;  // the first pass searches columns: no single at (1,3)
-  prepareSolve(*solver, kPairCutsToSingle, 2);
+  PassBudget budget{2, 0, 1};  // the first pass searches columns: no single at (1,3)
+  prepareSolve(*solver, kPairCutsToSingle);
+  const PassGrid& grid = workOf(*solver).grid;
   std::vector<int> valueAtOneThree;
   std::vector<std::string> marksAtOneThree;
   std::vector<std::string> textAtOneThree;
   auto hook = [&] {
-    valueAtOneThree.push_back(value(probe.cells(), 1, 3));
-    marksAtOneThree.push_back(marksOf(probe.cells(), 1, 3));
-    textAtOneThree.push_back(std::string(textOf(probe.text(1, 3))));
+    valueAtOneThree.push_back(value(*solver, 1, 3));
+    marksAtOneThree.push_back(marksOf(grid, 1, 3));
+    textAtOneThree.push_back(textOf(grid, cellIndex(1, 3)));
   };
-  EXPECT_EQ(solve(*solver, hook), SolveOutcome::Failed);
+  EXPECT_EQ(solve(*solver, budget, hook), SolveOutcome::Failed);
   EXPECT_EQ(valueAtOneThree, (std::vector<int>{0, 5}));
   EXPECT_EQ(textAtOneThree.front(), "257") << "marks of pass 1 are not applied in pass 1";
   EXPECT_EQ(marksAtOneThree.front(), "27");
   EXPECT_EQ(marksAtOneThree.back(), "27") << "marks stay for the whole solve";
-  EXPECT_EQ(marksOf(probe.cells(), 2, 1), "27") << "the box marks the pair too";
+  EXPECT_EQ(marksOf(grid, 2, 1), "27") << "the box marks the pair too";
 
-  prepareSolve(*solver, kPairCutsToSingle, 2);
-  EXPECT_EQ(marksOf(probe.cells(), 1, 3), "") << "the next load clears the marks";
+  prepareSolve(*solver, kPairCutsToSingle);
+  EXPECT_EQ(marksOf(grid, 1, 3), "") << "the next load clears the marks";
 }
 
 // Row 1 and column 1 emptied, and (5,5).
@@ -185,70 +187,38 @@ Grid withCrossEmptied(Grid grid) {
 }
 const Grid kCrossEmpty = withCrossEmptied(kSolution);
 
-// Tables written through a probe, emptyCell after a solve, or a second solve with no load: solve
-// must start from what the tables hold, marks and texts of the solve before included, as the
-// literal loop does. A value written by hand that the solver did not take would leave the cell
-// as written while the solve reports the grid full.
-TEST(Solve, StartsFromTheTablesWhenTheyChangedOutsideALoad) {
-  enum class Change { None, ByEmptyCell, EmptiedByHand, WrongDigitByHand };
+// A second solve with no load, or emptyCell after a solve: solve must start from the grid the
+// solve before left, marks included, as the literal loop does.
+TEST(Solve, StartsFromTheGridTheSolveBeforeLeftWithoutALoad) {
   struct ChangeCase {
     const char* name;
-    bool solveFirst;  // a solve runs between the load and the change
-    Change change;
+    bool emptyCells;
   };
-  const ChangeCase cases[] = {
-      {"a second solve with no load", true, Change::None},
-      {"emptyCell after a solve, with no load", true, Change::ByEmptyCell},
-      {"values emptied by hand after a solve", true, Change::EmptiedByHand},
-      {"values emptied by hand after the load", false, Change::EmptiedByHand},
-      {"a wrong digit written by hand into an empty cell after the load", false,
-       Change::WrongDigitByHand}};
-  for (const ChangeCase& changeCase : cases) {
+  for (const ChangeCase& changeCase : {ChangeCase{"a second solve with no load", false},
+                                       ChangeCase{"emptyCell after a solve, with no load", true}}) {
     SCOPED_TRACE(changeCase.name);
     auto solver = freshSolver();
-    SolverProbe probe(*solver);
     auto literal = std::make_unique<LiteralSolver>();
-    prepareSolve(*solver, kCrossEmpty, 100);
+    PassBudget budget{100};
+    prepareSolve(*solver, kCrossEmpty);
     literal::prepare(*literal, kCrossEmpty);
     literal->state.passLimit = 100;
     auto noProgress = [] {};
-    if (changeCase.solveFirst) {
-      ASSERT_EQ(solve(*solver, noProgress), SolveOutcome::Solved);
-      ASSERT_EQ(literal::solve(*literal, noProgress), SolveOutcome::Solved);
-    }
-    switch (changeCase.change) {
-      case Change::None:
-        break;
-      case Change::ByEmptyCell:
-      case Change::EmptiedByHand:
-        for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{8, 2}}) {
-          if (changeCase.change == Change::ByEmptyCell) {
-            emptyCell(*solver, r, c);
-          } else {
-            value(probe.editCells(), r, c) = 0;
-          }
-          value(literal->cells, r, c) = 0;
-        }
-        break;
-      case Change::WrongDigitByHand: {
-        const auto wrong = static_cast<std::int16_t>(kSolution[1][1] % 9 + 1);
-        value(probe.editCells(), 1, 1) = wrong;
-        value(literal->cells, 1, 1) = wrong;
-        break;
+    ASSERT_EQ(solve(*solver, budget, noProgress), SolveOutcome::Solved);
+    ASSERT_EQ(literal::solve(*literal, noProgress), SolveOutcome::Solved);
+    if (changeCase.emptyCells) {
+      for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{8, 2}}) {
+        emptyCell(*solver, r, c);
+        value(literal->cells, r, c) = 0;
       }
     }
-    const SolveOutcome outcome = solve(*solver, noProgress);
+    const SolveOutcome outcome = solve(*solver, budget, noProgress);
     EXPECT_EQ(outcome, literal::solve(*literal, noProgress));
-    EXPECT_EQ(passCount(*solver), literal->state.passCount);
-    EXPECT_EQ(filledCount(*solver), literal->state.filledCount);
-    EXPECT_EQ(probe.state().checkFailed, literal->state.checkFailed);
-    EXPECT_EQ(probe.state().techniqueStep, literal->state.techniqueStep);
-    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
+    const LiteralSolver view = viewOf(*solver, budget);
+    EXPECT_EQ(view.state, literal->state);
+    EXPECT_EQ(std::memcmp(&view.cells, &literal->cells, sizeof(CellTable)), 0);
     for (int r = 1; r <= 9; ++r) {
-      for (int c = 1; c <= 9; ++c) {
-        EXPECT_EQ(textOf(probe.text(r, c)), literal->texts[r][c]);
-        EXPECT_EQ(value(*solver, r, c), value(literal->cells, r, c));
-      }
+      for (int c = 1; c <= 9; ++c) EXPECT_EQ(view.texts[r][c], literal->texts[r][c]);
     }
   }
 }
@@ -272,24 +242,25 @@ TEST(Solve, ADigitTakenFromOneOfTwoCellsOfAUnitStaysPlacedInIt) {
                         {"a load that brings it back", &repeated, 5, 5},
                         {"a load of a grid that repeats nothing", &kSolution, 1, 1}};
   auto solver = freshSolver();
-  SolverProbe probe(*solver);
   auto literal = std::make_unique<LiteralSolver>();
+  PassBudget budget{100};
   auto noProgress = [] {};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    prepareSolve(*solver, *step.grid, 100);
+    prepareSolve(*solver, *step.grid);
     emptyCell(*solver, step.r, step.c);
     Grid emptied = *step.grid;
     emptied[step.r][step.c] = 0;
     literal::prepare(*literal, emptied);
     literal->state.passLimit = 100;
     literal->state.filledCount = literal->state.checkFailed = 0;
-    EXPECT_EQ(solve(*solver, noProgress), literal::solve(*literal, noProgress));
-    EXPECT_EQ(passCount(*solver), literal->state.passCount);
-    EXPECT_EQ(filledCount(*solver), literal->state.filledCount);
-    EXPECT_EQ(probe.state().checkFailed, literal->state.checkFailed);
-    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
-    resetPassCount(*solver);
+    EXPECT_EQ(solve(*solver, budget, noProgress), literal::solve(*literal, noProgress));
+    const LiteralSolver view = viewOf(*solver, budget);
+    EXPECT_EQ(view.state.passCount, literal->state.passCount);
+    EXPECT_EQ(view.state.filledCount, literal->state.filledCount);
+    EXPECT_EQ(view.state.checkFailed, literal->state.checkFailed);
+    EXPECT_EQ(std::memcmp(&view.cells, &literal->cells, sizeof(CellTable)), 0);
+    budget.passCount = 0;
     literal->state.passCount = 0;
   }
 }

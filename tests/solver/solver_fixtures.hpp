@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "solver/solver_testing.hpp"
+#include "solver/pass_grid.hpp"
+#include "solver/solver.hpp"
 
 namespace sudoku::testing {
 
@@ -62,39 +63,43 @@ inline std::vector<std::pair<int, int>> shuffledCells(std::mt19937& rng) {
   return cells;
 }
 
-// A solve as a driver makes it: load, limit, solve; passCount and techniqueStep carry on.
-inline SolveOutcome solveGrid(Solver& solver, const Grid& grid, int passLimit) {
-  prepareSolve(solver, grid, passLimit);
+// A solve as a driver makes it: load, solve with the budget, whose passCount and techniqueStep
+// carry on.
+inline SolveOutcome solveGrid(Solver& solver, const Grid& grid, PassBudget& budget) {
+  prepareSolve(solver, grid);
   auto noProgress = [] {};
-  return solve(solver, noProgress);
+  return solve(solver, budget, noProgress);
 }
 
-inline void setCandidates(CellTable& table, int r, int c, std::string_view digits) {
-  for (int d = 1; d <= 9; ++d) candidate(table, r, c, d) = 0;
-  for (char ch : digits) candidate(table, r, c, ch - '0') = static_cast<std::int16_t>(ch - '0');
+// A pass grid of the grid's values, with no candidate and no mark.
+inline PassGrid passGridOf(const Grid& grid) {
+  PlacedValues placed;
+  readValues(placed, grid);
+  PassGrid passGrid;
+  startPassGrid(passGrid, placed);
+  return passGrid;
 }
 
-inline std::string candidatesOf(const CellTable& table, int r, int c) {
+inline void setCandidates(PassGrid& grid, int r, int c, std::string_view digits) {
+  std::uint16_t mask = 0;
+  for (char ch : digits) mask |= digitBit(ch - '0');
+  grid.candidates[cellIndex(r, c)] = mask;
+}
+
+inline std::string digitsOf(std::uint16_t mask) {
   std::string digits;
   for (int d = 1; d <= 9; ++d) {
-    if (candidate(table, r, c, d) == d) digits += static_cast<char>('0' + d);
+    if ((mask & digitBit(d)) != 0) digits += static_cast<char>('0' + d);
   }
   return digits;
 }
 
-inline std::string marksOf(const CellTable& table, int r, int c) {
-  std::string digits;
-  for (int d = 1; d <= 9; ++d) {
-    if (pairMark(table, r, c, d) == d) digits += static_cast<char>('0' + d);
-  }
-  return digits;
+inline std::string candidatesOf(const PassGrid& grid, int r, int c) {
+  return digitsOf(grid.candidates[cellIndex(r, c)]);
 }
 
-inline void setText(SolverProbe& probe, int r, int c, std::string_view text) {
-  CandidateText& cell = probe.editTexts()[r][c];
-  cell = CandidateText{};
-  std::copy(text.begin(), text.end(), cell.chars.begin());
-  cell.length = static_cast<std::uint8_t>(text.size());
+inline std::string marksOf(const PassGrid& grid, int r, int c) {
+  return digitsOf(grid.marks[cellIndex(r, c)]);
 }
 
 // The three kinds of unit, each with its cells in the order its searches take them.
@@ -122,20 +127,18 @@ inline Cell firstCellOfBox(int u) {
   return cellOfUnit(UnitKind::Box, u, 1);
 }
 
-// Runs one kind's search over all nine units; boxes in the order the passes take them.
-template <class Target>
-void searchEveryUnit(UnitKind kind, Target& target, void (*rows)(Target&), void (*columns)(Target&),
-                     void (*box)(Target&, int, int, int, int)) {
+// Runs one kind's search over all nine units.
+inline void searchEveryUnit(UnitKind kind, PassGrid& grid, bool (*rows)(PassGrid&),
+                            bool (*columns)(PassGrid&), bool (*boxes)(PassGrid&)) {
   switch (kind) {
     case UnitKind::Row:
-      return rows(target);
+      rows(grid);
+      return;
     case UnitKind::Column:
-      return columns(target);
+      columns(grid);
+      return;
     case UnitKind::Box:
-      for (int u = 1; u <= 9; ++u) {
-        const Cell first = firstCellOfBox(u);
-        box(target, first.r, first.r + 2, first.c, first.c + 2);
-      }
+      boxes(grid);
   }
 }
 

@@ -97,8 +97,8 @@ TEST(SolverProperty, EverySolvedPuzzleIsFilledValidlyKeepsItsGivensAndHasOneSolu
     for (const auto& [r, c] : shuffledCells(rng)) {
       const std::int16_t given = puzzle[r][c];
       puzzle[r][c] = 0;
-      resetPassCount(*solver);
-      if (solveGrid(*solver, puzzle, passLimit) == SolveOutcome::Failed) {
+      PassBudget budget{passLimit};
+      if (solveGrid(*solver, puzzle, budget) == SolveOutcome::Failed) {
         offeredWithSeveralSolutions += countSolutions(puzzle, 2) > 1;
         puzzle[r][c] = given;
         passLimit = 20;
@@ -129,19 +129,20 @@ void loadLiteral(LiteralSolver& literal, const Grid& puzzle, int passLimit) {
   literal.state.checkFailed = 0;
 }
 
-bool sameTexts(SolverProbe& fast, const LiteralSolver& literal) {
+// The solver, seen as a cell table, is what the literal loop left: tables, texts, state.
+::testing::AssertionResult sameAsLiteral(const Solver& solver, const PassBudget& budget,
+                                         const LiteralSolver& literal) {
+  const LiteralSolver view = viewOf(solver, budget);
+  if (!(view.state == literal.state)) return ::testing::AssertionFailure() << "state";
+  if (std::memcmp(&view.cells, &literal.cells, sizeof(CellTable)) != 0)
+    return ::testing::AssertionFailure() << "tables";
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
-      if (textOf(fast.text(r, c)) != literal.texts[r][c]) return false;
+      if (view.texts[r][c] != literal.texts[r][c])
+        return ::testing::AssertionFailure() << "text of " << r << c;
     }
   }
-  return true;
-}
-
-bool sameState(const SolverState& a, const SolverState& b) {
-  return a.techniqueStep == b.techniqueStep && a.passCount == b.passCount &&
-         a.passLimit == b.passLimit && a.filledCount == b.filledCount &&
-         a.placedCount == b.placedCount && a.checkFailed == b.checkFailed;
+  return ::testing::AssertionSuccess();
 }
 
 // The drivers' way: the pass count runs on over a trial's solves and is reset after a failure;
@@ -149,31 +150,29 @@ bool sameState(const SolverState& a, const SolverState& b) {
 TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
   std::mt19937 rng(5150);
   auto fast = freshSolver();
-  SolverProbe probe(*fast);
   auto literal = std::make_unique<LiteralSolver>();
   int solves = 0;
+  PassBudget budget;
   for (int trial = 0; trial < 60; ++trial) {
     const int passLimit = trial % 3 == 2 ? 20 : 100;
+    budget.passLimit = passLimit;
     Grid puzzle = randomSolution(rng);
     for (const auto& [r, c] : shuffledCells(rng)) {
       puzzle[r][c] = 0;
       int fastProgress = 0;
       int literalProgress = 0;
-      prepareSolve(*fast, puzzle, passLimit);
+      prepareSolve(*fast, puzzle);
       auto fastHook = [&] { ++fastProgress; };
-      const SolveOutcome fastOutcome = solve(*fast, fastHook);
+      const SolveOutcome fastOutcome = solve(*fast, budget, fastHook);
       loadLiteral(*literal, puzzle, passLimit);
       const SolveOutcome literalOutcome = literal::solve(*literal, [&] { ++literalProgress; });
       ++solves;
 
       ASSERT_EQ(fastOutcome, literalOutcome) << "trial " << trial;
       ASSERT_EQ(fastProgress, literalProgress) << "trial " << trial;
-      ASSERT_TRUE(sameState(probe.state(), literal->state)) << "trial " << trial;
-      ASSERT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0)
-          << "trial " << trial;
-      ASSERT_TRUE(sameTexts(probe, *literal)) << "trial " << trial;
+      ASSERT_TRUE(sameAsLiteral(*fast, budget, *literal)) << "trial " << trial;
       if (fastOutcome == SolveOutcome::Failed) {
-        resetPassCount(*fast);
+        budget.passCount = 0;
         literal->state.passCount = 0;
         break;
       }
@@ -184,7 +183,7 @@ TEST(SolverProperty, GivesExactlyWhatTheLiteralPassLoopGives) {
 
 // The tables, texts and state as one number, eight bytes of the table at a time.
 template <class TextAt>
-std::uint64_t digestOf(const CellTable& cells, TextAt textAt, const SolverState& state) {
+std::uint64_t digestOf(const CellTable& cells, TextAt textAt, const LiteralState& state) {
   std::uint64_t hash = 14695981039346656037ull;
   auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 1099511628211ull; };
   std::uint64_t words[sizeof(CellTable) / sizeof(std::uint64_t)];
@@ -207,43 +206,55 @@ std::uint64_t digestOf(const CellTable& cells, TextAt textAt, const SolverState&
 // The drivers' way through a reduction trial and the sweep after it: the puzzle before the
 // step loaded, one cell emptied (in the reduction a random one, maybe empty already), then the
 // solve. A sweep's failed attempt loads its puzzle again with the cell given back. At every
-// progress call and after every solve, tables, texts and state must be the literal loop's.
+// progress call the state must be the literal loop's, and so must the tables and texts, but for
+// a solve told from its record, whose tables are its end's; after every solve all must be.
 TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) {
   std::mt19937 rng(2718);
   auto fast = freshSolver();
-  SolverProbe probe(*fast);
   auto literal = std::make_unique<LiteralSolver>();
   int solves = 0;
   int undone = 0;
+  int replayed = 0;
   std::vector<std::uint64_t> fastShown;
   std::vector<std::uint64_t> literalShown;
+  PassBudget budget;
   // True when solved; the pass count carries on after a success and is reset after a failure.
   auto step = [&](const Grid& puzzle, int r, int c, int passLimit) {
     fastShown.clear();
     literalShown.clear();
-    prepareSolve(*fast, puzzle, passLimit);
+    prepareSolve(*fast, puzzle);
+    budget.passLimit = passLimit;
     emptyCell(*fast, r, c);
+    std::vector<LiteralState> fastStates;
+    std::vector<LiteralState> literalStates;
     auto fastHook = [&] {
+      const LiteralSolver view = viewOf(*fast, budget);
+      fastStates.push_back(view.state);
       fastShown.push_back(digestOf(
-          probe.cells(), [&](int i, int j) { return textOf(probe.text(i, j)); }, probe.state()));
+          view.cells, [&](int i, int j) { return std::string_view(view.texts[i][j]); },
+          view.state));
     };
-    const SolveOutcome fastOutcome = solve(*fast, fastHook);
+    const SolveOutcome fastOutcome = solve(*fast, budget, fastHook);
     Grid emptied = puzzle;
     emptied[r][c] = 0;
     loadLiteral(*literal, emptied, passLimit);
     const SolveOutcome literalOutcome = literal::solve(*literal, [&] {
+      literalStates.push_back(literal->state);
       literalShown.push_back(digestOf(
           literal->cells, [&](int i, int j) { return std::string_view(literal->texts[i][j]); },
           literal->state));
     });
     ++solves;
     EXPECT_EQ(fastOutcome, literalOutcome);
-    EXPECT_EQ(fastShown, literalShown);
-    EXPECT_TRUE(sameState(probe.state(), literal->state));
-    EXPECT_EQ(std::memcmp(&probe.cells(), &literal->cells, sizeof(CellTable)), 0);
-    EXPECT_TRUE(sameTexts(probe, *literal));
+    EXPECT_EQ(fastStates, literalStates);
+    if (workOf(*fast).counts.replayed) {
+      ++replayed;
+    } else {
+      EXPECT_EQ(fastShown, literalShown);
+    }
+    EXPECT_TRUE(sameAsLiteral(*fast, budget, *literal));
     if (fastOutcome == SolveOutcome::Solved) return true;
-    resetPassCount(*fast);
+    budget.passCount = 0;
     literal->state.passCount = 0;
     return false;
   };
@@ -270,6 +281,7 @@ TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) 
   }
   EXPECT_GT(solves, 25 * 60);
   EXPECT_GT(undone, 25 * 10);
+  EXPECT_GT(replayed, 25);
 }
 
 // The drivers' way again, with no probe looking: a step whose random cell is empty already
@@ -278,14 +290,15 @@ TEST(SolverProperty, DriversWayAgreesWithTheLiteralPassLoopAtEveryProgressCall) 
 TEST(SolverProperty, PuzzlesSolvedAgainGiveWhatTheLiteralPassLoopGives) {
   std::mt19937 rng(4242);
   auto fast = freshSolver();
-  SolverProbe probe(*fast);  // its state only: the tables are never looked at
   auto literal = std::make_unique<LiteralSolver>();
+  PassBudget budget;
   std::uniform_int_distribution<int> coordinate(1, 9);
   int solves = 0;
   int solvedAgain = 0;
   for (int trial = 0; trial < 40 && !::testing::Test::HasFailure(); ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const int passLimit = trial % 4 == 3 ? 20 : 100;
+    budget.passLimit = passLimit;
     Grid puzzle = randomSolution(rng);
     for (bool solved = true; solved;) {
       const int r = coordinate(rng);
@@ -294,23 +307,23 @@ TEST(SolverProperty, PuzzlesSolvedAgainGiveWhatTheLiteralPassLoopGives) {
       puzzle[r][c] = 0;
       std::vector<int> fastFilled;
       std::vector<int> literalFilled;
-      prepareSolve(*fast, puzzle, passLimit);
+      prepareSolve(*fast, puzzle);
       emptyCell(*fast, r, c);
       auto fastHook = [&] { fastFilled.push_back(filledCount(*fast)); };
-      const SolveOutcome fastOutcome = solve(*fast, fastHook);
+      const SolveOutcome fastOutcome = solve(*fast, budget, fastHook);
       loadLiteral(*literal, puzzle, passLimit);
       const SolveOutcome literalOutcome =
           literal::solve(*literal, [&] { literalFilled.push_back(literal->state.filledCount); });
       ++solves;
       ASSERT_EQ(fastOutcome, literalOutcome);
       ASSERT_EQ(fastFilled, literalFilled);
-      ASSERT_TRUE(sameState(probe.state(), literal->state));
+      ASSERT_TRUE(viewOf(*fast, budget).state == literal->state);
       for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) ASSERT_EQ(value(*fast, i, j), value(literal->cells, i, j));
       }
       solved = fastOutcome == SolveOutcome::Solved;
       if (!solved) {
-        resetPassCount(*fast);
+        budget.passCount = 0;
         literal->state.passCount = 0;
       }
     }

@@ -28,7 +28,7 @@ inline std::string nineLineForm(std::string_view line) {
 
 // Every row, column and box holds each of the digits 1 to 9 once.
 inline bool isValidSolution(const Grid& grid) {
-  constexpr unsigned kAllDigits = 0x3fe;  // bits 1..9
+  constexpr unsigned kEveryDigit = 0x3fe;  // bits 1..9
   for (int unit = 0; unit < 9; ++unit) {
     unsigned row = 0, column = 0, box = 0;
     for (int k = 0; k < 9; ++k) {
@@ -37,7 +37,7 @@ inline bool isValidSolution(const Grid& grid) {
       column |= bit(grid[k + 1][unit + 1]);
       box |= bit(grid[unit / 3 * 3 + k / 3 + 1][unit % 3 * 3 + k % 3 + 1]);
     }
-    if (row != kAllDigits || column != kAllDigits || box != kAllDigits) return false;
+    if (row != kEveryDigit || column != kEveryDigit || box != kEveryDigit) return false;
   }
   return true;
 }
