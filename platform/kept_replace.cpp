@@ -99,68 +99,71 @@ int createTemporary(const std::string& path, TemporaryKind kind, std::string_vie
 
 void PosixFiles::replaceKept(std::string_view name, std::string_view content) {
   const Target target = inspect(name);
-  std::string temporary;
-  mode_t temporaryMode = 0;
-  const int fd = openTemporary(name, temporary, temporaryMode);
+  const Temporary temporary = openTemporary(name);
   auto fail = [&] {
-    closeAfterFailure(fd);
-    ::unlink(temporary.c_str());
+    closeAfterFailure(temporary.fd);
+    ::unlink(temporary.path.c_str());
     hideFromSignals(TemporaryKind::Replace);
     failOn(name, "cannot write");
   };
-  if (!writeFully(fd, content)) fail();
-  if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0) fail();
+  if (!writeFully(temporary.fd, content)) fail();
+  // Written from the start: only a spare that held more than the content has more to lose.
+  const auto size = static_cast<off_t>(content.size());
+  if (temporary.size > size && ::ftruncate(temporary.fd, size) != 0) fail();
   // The new file keeps the bits the old one had, a read-only one included. A new name gets what
   // any file made here gets, and so does the name of a file moved aside, which keeps its own
   // bits in its folder.
   const mode_t mode = target.exists && !sharedAside(name) ? target.mode : createdMode_;
-  if (mode != temporaryMode) ::fchmod(fd, mode);
-  if (::close(fd) != 0) {
-    ::unlink(temporary.c_str());
+  if (mode != temporary.mode) ::fchmod(temporary.fd, mode);
+  if (::close(temporary.fd) != 0) {
+    ::unlink(temporary.path.c_str());
     hideFromSignals(TemporaryKind::Replace);
     failOn(name, "cannot write");
   }
   endSharing(name);
-  const std::string path = pathOf(name);
-  moveOver(temporary, path, name, target.spareable);
+  moveOver(temporary.path, pathOf(name), name, target.spareable);
   if (!spare_.empty()) {
     spareMode_ = target.mode;
     spareIdentity_ = target.identity;
   }
-  placed(name, path);
+  placed(name, temporary.identity);
 }
 
-void PosixFiles::placed(std::string_view name, const std::string& path) {
+void PosixFiles::placed(std::string_view name, const Identity& identity) {
   std::erase_if(placed_, [&](const auto& entry) { return entry.first == name; });
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   if (placed_.size() == kPlacedKept) placed_.erase(placed_.begin());
-  placed_.emplace_back(std::string(name), Identity{info.st_dev, info.st_ino});
+  placed_.emplace_back(std::string(name), identity);
 }
 
-int PosixFiles::openTemporary(std::string_view name, std::string& path, mode_t& mode) {
+PosixFiles::Temporary PosixFiles::openTemporary(std::string_view name) {
+  Temporary temporary;
+  struct stat info {};
   // The spare holds nothing anyone needs: the content a replace before took out of its place.
   if (!spare_.empty()) {
-    path = std::move(spare_);
+    temporary.path = std::move(spare_);
     spare_.clear();
     // Written over and cut to length, not truncated first: see replaceInPlace. Only while it is
     // still the file this process put aside: never through a link, never another file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
+    const int fd = ::open(temporary.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
         Identity{info.st_dev, info.st_ino} == spareIdentity_) {
-      mode = spareMode_;
-      return fd;
+      temporary.fd = fd;
+      temporary.mode = spareMode_;
+      temporary.identity = spareIdentity_;
+      temporary.size = info.st_size;
+      return temporary;
     }
     if (fd >= 0) ::close(fd);
-    ::unlink(path.c_str());  // changed from outside: made anew
+    ::unlink(temporary.path.c_str());  // changed from outside: made anew
   }
-  path = pathOf(temporaryName(name));
-  const int fd = createTemporary(path, TemporaryKind::Replace, name);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0) createdMode_ = info.st_mode & kPermissionBits;
-  mode = createdMode_;
-  return fd;
+  temporary.path = pathOf(temporaryName(name));
+  temporary.fd = createTemporary(temporary.path, TemporaryKind::Replace, name);
+  if (::fstat(temporary.fd, &info) == 0) {
+    createdMode_ = info.st_mode & kPermissionBits;
+    temporary.identity = {info.st_dev, info.st_ino};
+  }
+  temporary.mode = createdMode_;
+  return temporary;
 }
 
 PosixFiles::Target PosixFiles::inspect(std::string_view name) const {

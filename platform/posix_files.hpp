@@ -81,16 +81,24 @@ class PosixFiles : public Files {
   std::string pathOf(std::string_view name) const;
   void replaceInPlace(std::string_view name, std::string_view content);
 
+  // A temporary file open for writing: the spare, or a fresh one.
+  struct Temporary {
+    int fd = -1;
+    std::string path;
+    mode_t mode = 0;  // its permission bits
+    Identity identity;
+    off_t size = 0;  // what it holds now
+  };
+
   // kept_replace.cpp
   void replaceKept(std::string_view name, std::string_view content);
-  // Opens the spare, or a fresh temporary file, for writing; `mode` gets its permission bits.
-  int openTemporary(std::string_view name, std::string& path, mode_t& mode);
+  Temporary openTemporary(std::string_view name);
   void moveOver(const std::string& temporary, const std::string& target, std::string_view name,
                 bool exchange);
   // From lstat: a link is described as the link it is, never as its target.
   Target inspect(std::string_view name) const;
   // Remembers the file that a replace has just put in place under the name.
-  void placed(std::string_view name, const std::string& path);
+  void placed(std::string_view name, const Identity& identity);
   void dropSpare();
 
   // earlier_folder.cpp
