@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,9 @@ int runBatch(bool lockHeld) {
         return sudoku::runProgram(system.platform());
       },
       [&] { system.finish(); });
+  // Said once the screen is given back, where nothing draws over it.
+  if (const std::string note = system.screenNote(); !note.empty())
+    std::fprintf(stderr, "sudoku-batch: %s\n", note.c_str());
   // Last, below any error: where files from before this run went.
   std::fputs(sudoku::earlierFilesReport(system.platform().files).c_str(), stderr);
   return status;

@@ -98,6 +98,7 @@ void checkReachable(const ControlSettings& settings) {
 // start changes nothing: a failed replace halfway would leave the run's files out of step. None
 // is a link: the run would write through it, into a file elsewhere.
 void checkReplaceable(Files& files, const ControlSettings& settings) {
+  files.checkWritable();
   const bool finalFile = settings.runNumber == 0 && settings.puzzleFileMode != kNoPuzzleFile;
   for (const char* name : {kControlFile, kCountFile, kCollectionFile, kOrigineFile, kTrialFile,
                            kSavedStepFile, kBestFile, kSavedBestFile, kPrintFile, kPrintSheetFile})

@@ -38,18 +38,6 @@ void readValue(FieldReader& reader, float& value) {
   value = heldValue(readNumberField(reader));
 }
 
-// A text from the file as a message shows it: on one line, without control characters, short.
-std::string shownText(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string shown = "\"";
-  for (const char ch : text.substr(0, kShown)) {
-    const auto code = static_cast<unsigned char>(ch);
-    shown += (code < 0x20 || code == 0x7f) ? '?' : ch;
-  }
-  if (text.size() > kShown) shown += "...";
-  return shown + "\"";
-}
-
 [[noreturn]] void refuseLine(const FieldReader& reader, std::size_t position,
                              const std::string& what) {
   throw FatalError(reader.name,
@@ -118,6 +106,7 @@ void appendValue(std::string& content, float value) {
 
 ControlSettings parseControlSettings(std::string text) {
   FieldReader reader{kControlFile, std::move(text), 0};
+  reader.needs = "18 lines: nine settings, each followed by its note";
   skipByteOrderMark(reader);
   ControlSettings settings;
   std::size_t note = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 #include "platform/fatal_error.hpp"
 
@@ -22,7 +23,9 @@ char current(const FieldReader& reader) {
 }
 
 void requireCharacter(const FieldReader& reader) {
-  if (atEndOfFile(reader)) throw FatalError(reader.name, "read past the end of the file");
+  if (!atEndOfFile(reader)) return;
+  if (reader.needs.empty()) throw FatalError(reader.name, "read past the end of the file");
+  throw FatalError(reader.name, endedTooSoon(lineCount(reader.text), reader.needs));
 }
 
 void skipBlanks(FieldReader& reader) {
@@ -186,6 +189,28 @@ std::size_t lineNumberAt(std::string_view text, std::size_t position) {
   for (std::size_t i = 0; i < end; ++i)
     if (text[i] == kCR || (text[i] == kLF && (i == 0 || text[i - 1] != kCR))) ++line;
   return line;
+}
+
+std::size_t lineCount(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::size_t started = lineNumberAt(text, text.size());
+  return endsLine(text.back()) ? started - 1 : started;
+}
+
+std::string endedTooSoon(std::size_t lines, std::string_view needs) {
+  return (lines == 0 ? std::string("is empty") : "ends after line " + std::to_string(lines)) +
+         "; it needs " + std::string(needs);
+}
+
+std::string shownText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown = "\"";
+  for (const char ch : text.substr(0, kShown)) {
+    const auto code = static_cast<unsigned char>(ch);
+    shown += (code < 0x20 || code == 0x7f) ? '?' : ch;
+  }
+  if (text.size() > kShown) shown += "...";
+  return shown + "\"";
 }
 
 bool atEndOfFile(const FieldReader& reader) {

@@ -21,6 +21,9 @@ struct FieldReader {
   std::string text;
   std::size_t position = 0;
   FieldEnd lastEnd = FieldEnd::LineEnd;
+  // What the file must hold ("9 lines, one for each row of the grid"): a file that ends too
+  // soon is reported with how many lines it has and this. Empty: a read past the end.
+  std::string_view needs = {};
 };
 
 // Reads one text field; FatalError when no character is left.
@@ -39,6 +42,16 @@ bool isNumberText(std::string_view text);
 // The line of the text that `position` lies on, counting from 1; CR LF, a lone CR and a lone LF
 // each end a line.
 std::size_t lineNumberAt(std::string_view text, std::size_t position);
+
+// How many lines the text has: a last line without its line end counts, an empty text has none.
+std::size_t lineCount(std::string_view text);
+
+// What a file that ends too soon is told: "ends after line 16; it needs " and what it needs.
+std::string endedTooSoon(std::size_t lines, std::string_view needs);
+
+// A text from a file as a message shows it: quoted, on one line, without control characters,
+// cut short after 40 characters.
+std::string shownText(std::string_view text);
 
 bool atEndOfFile(const FieldReader& reader);
 

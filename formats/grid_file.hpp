@@ -20,8 +20,14 @@ using GridLines = std::array<std::string, 9>;
 GridLines readGridLines(std::string text, std::string_view name);
 // Character c of line r gives cell (r, c); anything but 1..9, or a missing character, is 0.
 Grid gridFromLines(const GridLines& lines);
-// The grid a file holds: a user's source grid.
+// The grid a file holds, read as the field reader reads its first nine lines.
 Grid readGridFile(Files& files, std::string_view name);
+
+// A grid that a user wrote: its first nine lines must each be nine characters, a digit from 0
+// to 9 or "." (0 and "." are empty cells), with nothing after them but blanks or TABs; a
+// FatalError names the first line that is not, or says how many lines the file has. What
+// follows the nine lines is not read. A UTF-8 byte-order mark first is skipped.
+Grid parseUserGrid(std::string_view text, std::string_view name);
 
 // The nine-line form: nine lines of nine digits, CR LF after each.
 std::string gridFileText(const Grid& grid);

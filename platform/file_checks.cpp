@@ -7,6 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "platform/fatal_error.hpp"
 #include "platform/posix_files.hpp"
 
@@ -49,6 +54,20 @@ void PosixFiles::checkNotALink(std::string_view name) {
   throw FatalError::sentence(
       std::string(name),
       "is a link to " + shown + "; a run rewrites this file, so put a copy here");
+}
+
+void PosixFiles::checkWritable() {
+  // Asked for this process's own user, as the writes will be; root is refused only by a
+  // read-only file system.
+  if (::faccessat(AT_FDCWD, directory_.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return;
+  const int error = errno;
+  char* resolved = ::realpath(directory_.c_str(), nullptr);
+  const std::string shown = resolved != nullptr ? resolved : directory_;
+  std::free(resolved);
+  throw FatalError(shown,
+                   std::string("this directory cannot be written: ") + std::strerror(error) +
+                       "; a run makes its files here, so start it in a directory you can write",
+                   error);
 }
 
 std::size_t PosixFiles::longestName() const {

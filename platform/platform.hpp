@@ -147,6 +147,8 @@ class Files {
   virtual void checkNotALink(std::string_view name) = 0;
   // FatalError naming the folder when it is there but files cannot be moved into it.
   virtual void checkFolder(std::string_view folder) = 0;
+  // FatalError naming the directory and the reason when no new file can be made in it.
+  virtual void checkWritable() = 0;
   // The longest file name the directory's file system allows.
   virtual std::size_t longestName() const = 0;
   // Moves the file, when there is one and it holds anything, into `folder` (made when missing)

@@ -50,6 +50,7 @@ class PosixFiles : public Files {
   void checkReplaceable(std::string_view name) override;
   void checkNotALink(std::string_view name) override;
   void checkFolder(std::string_view folder) override;
+  void checkWritable() override;
   std::size_t longestName() const override;
   std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
   MovedAside movedAside() const override { return moved_; }

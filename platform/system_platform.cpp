@@ -4,35 +4,43 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <string_view>
 
 namespace sudoku {
 namespace {
 
-bool outputIsTerminal() {
-  const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) == 1 && (term == nullptr || std::string_view(term) != "dumb");
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+bool outputPlacesCursor() {
+  return isTerminal(STDOUT_FILENO) && terminalPlacesCursor(std::getenv("TERM"));
 }
 
 }  // namespace
 
 SystemPlatform::SystemPlatform()
     : output_(STDOUT_FILENO),
-      terminal_(outputIsTerminal()
+      terminal_(outputPlacesCursor()
                     ? std::make_unique<TerminalRenderer>(
                           output_, frameClock_, [] { return queryTerminalSize(STDOUT_FILENO); })
                     : nullptr),
-      plain_(terminal_ ? nullptr : std::make_unique<PlainRenderer>(output_)),
+      // A terminal that cannot place the cursor still has a watcher who wants progress.
+      plain_(terminal_ ? nullptr
+                       : std::make_unique<PlainRenderer>(
+                             output_, isTerminal(STDOUT_FILENO) ? &frameClock_ : nullptr)),
       console_(terminal_ ? static_cast<ScreenRenderer*>(terminal_.get()) : plain_.get()),
       keyboard_(STDIN_FILENO),
       polledKeyboard_(keyboard_, frameClock_),
+      input_(inputUse(isTerminal(STDIN_FILENO), isTerminal(STDOUT_FILENO)), polledKeyboard_,
+             keyboard_),
       files_(".", &frameClock_),
-      platform_{console_, polledKeyboard_, clock_, random_, files_} {
+      platform_{console_, input_, clock_, random_, files_} {
   // The batch's results are files; a reader of standard output that goes away must not end it.
   std::signal(SIGPIPE, SIG_IGN);
   // Handlers first, so no signal can come between raw mode and its way back.
   installTerminalSignalHandlers(terminal_ ? STDOUT_FILENO : -1);
-  if (::isatty(STDIN_FILENO) == 1) rawInput_.emplace(STDIN_FILENO);
+  if (inputUse(isTerminal(STDIN_FILENO), isTerminal(STDOUT_FILENO)) == InputUse::Keystrokes)
+    rawInput_.emplace(STDIN_FILENO);
   // A resize or a resume while the program waits for a key must not leave the screen stale.
   keyboard_.onInterrupted([this] { console_.flush(); });
 }
@@ -51,6 +59,16 @@ void SystemPlatform::finish() {
   console_.flush();
   if (terminal_) terminal_->restore();
   if (rawInput_) rawInput_->restore();
+}
+
+std::string SystemPlatform::screenNote() const {
+  if (!terminal_) return "";
+  const std::optional<TerminalSize> clipped = terminal_->clippedTo();
+  if (!clipped) return "";
+  return "the screens need a terminal of " + std::to_string(kScreenColumns) + "x" +
+         std::to_string(kScreenRows) + " characters; this one was " +
+         std::to_string(clipped->columns) + "x" + std::to_string(clipped->rows) +
+         ", so parts of them were not shown";
 }
 
 }  // namespace sudoku

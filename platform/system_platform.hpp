@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "platform/cursor_capability.hpp"
+#include "platform/input_keyboard.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/screen.hpp"
@@ -13,9 +16,11 @@
 namespace sudoku {
 
 // The services of the real machine. The console draws on the terminal when standard output is
-// one (and TERM is not "dumb"), and prints plain text otherwise; keys come from standard input,
-// in raw mode when it is a terminal. Files live in the current directory; working files are due
-// there about ten times a second.
+// one that can place the cursor, and prints plain text otherwise. Standard input gives
+// keystrokes, in raw mode, when both it and standard output are terminals; answers, read only
+// at the questions, when it is not a terminal; and nothing when standard output is not a
+// terminal, since nobody sees the questions then. Files live in the current directory; working
+// files are due there about ten times a second.
 class SystemPlatform {
  public:
   SystemPlatform();
@@ -30,6 +35,10 @@ class SystemPlatform {
   // found. Later calls do nothing.
   void finish();
 
+  // What the user should know about the screen once the run is over (on a terminal smaller
+  // than the screen, parts of it were never shown); empty when nothing.
+  std::string screenNote() const;
+
  private:
   FdSink output_;
   CoarseClock frameClock_;
@@ -39,6 +48,7 @@ class SystemPlatform {
   std::optional<RawTerminalMode> rawInput_;
   FdKeyboard keyboard_;
   ThrottledKeyboard polledKeyboard_;
+  InputKeyboard input_;
   SystemClock clock_;
   SystemRandom random_;
   PosixFiles files_;

@@ -225,6 +225,7 @@ void TerminalRenderer::render(ScreenModel& model, double now) {
   if (redrawAll_ || !started_) {
     const TerminalSize size = querySize_();
     size_ = {std::max(size.rows, 1), std::max(size.columns, 1)};
+    if (size_.rows < kScreenRows || size_.columns < kScreenColumns) clippedTo_ = size_;
     rows.set();
   }
   if (rows.none()) return;
@@ -272,11 +273,26 @@ void TerminalRenderer::restore() {
   redrawAll_ = true;
 }
 
+PlainRenderer::PlainRenderer(ByteSink& sink, MonotonicClock* progressClock)
+    : sink_(sink),
+      progressClock_(progressClock),
+      lastPrint_(progressClock != nullptr ? progressClock->seconds() : 0) {}
+
+void PlainRenderer::changed(ScreenModel& model) {
+  if (progressClock_ == nullptr) return;
+  const double now = progressClock_->seconds();
+  if (now - lastPrint_ < kProgressInterval) return;
+  lastPrint_ = now;
+  flush(model);
+}
+
 void PlainRenderer::flush(ScreenModel& model) {
   std::string text = model.text();
   if (text == printed_) return;
   std::string out;
-  out.reserve(text.size() + kScreenRows);
+  out.reserve(text.size() + kScreenRows + 2);
+  // One screen after another on a terminal: an empty line keeps them apart.
+  if (progressClock_ != nullptr && !printed_.empty()) out += "\r\n";
   for (const char ch : text) {
     if (ch == '\n') {
       out += "\r\n";

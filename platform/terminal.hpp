@@ -66,6 +66,9 @@ class TerminalRenderer : public ScreenRenderer {
   // Shows the cursor again, on the line below the text; flush first to show the last screen.
   void restore();
 
+  // The last size smaller than the screen that a frame was cut to, if any was.
+  std::optional<TerminalSize> clippedTo() const { return clippedTo_; }
+
  private:
   void render(ScreenModel& model, double now);
 
@@ -78,22 +81,29 @@ class TerminalRenderer : public ScreenRenderer {
   double lastFrame_ = 0.0;
   int seenRedraws_ = 0;
   int textBottomRow_ = 0;  // the last terminal row that shows text
+  std::optional<TerminalSize> clippedTo_;
   std::string frame_;
 };
 
-// For output that is not a terminal: no escape codes; each flush prints the screen's text once,
-// and only when it differs from what the last flush printed, so the output does not grow with
-// the number of progress updates.
+// For output that cannot place a cursor: no escape codes; each flush prints the screen's text
+// once, and only when it differs from what was printed last. Off a terminal that is all, so the
+// output does not grow with the number of progress updates. On a terminal that cannot place the
+// cursor (TERM=dumb) a watcher wants progress as well: with a clock, a changed screen is also
+// printed at most once every kProgressInterval, after an empty line.
 class PlainRenderer : public ScreenRenderer {
  public:
-  explicit PlainRenderer(ByteSink& sink) : sink_(sink) {}
+  static constexpr double kProgressInterval = 1.0;
 
-  void changed(ScreenModel&) override {}
+  explicit PlainRenderer(ByteSink& sink, MonotonicClock* progressClock = nullptr);
+
+  void changed(ScreenModel& model) override;
   void flush(ScreenModel& model) override;
   void beep() override {}
 
  private:
   ByteSink& sink_;
+  MonotonicClock* progressClock_;
+  double lastPrint_ = 0;
   std::string printed_;
 };
 

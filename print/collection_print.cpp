@@ -60,6 +60,7 @@ PrintSummary printCollection(Platform& platform) {
 PrintSummary reprintCollection(Files& files) {
   // Opened first: without a collection nothing is written, and nothing moves.
   CollectionReader collection(files, kCollectionFile);
+  files.checkWritable();
   files.checkNotALink(kPrintFile);
   files.checkNotALink(kPrintSheetFile);
   keepEarlierFile(files, kPrintFile);

@@ -66,7 +66,7 @@ void checkSourceGrid(const Grid& grid) {
 }
 
 Grid readSourceGrid(Files& files) {
-  const Grid grid = readGridFile(files, kOrigineFile);
+  const Grid grid = parseUserGrid(files.read(kOrigineFile), kOrigineFile);
   checkSourceGrid(grid);
   return grid;
 }

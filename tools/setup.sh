@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what this repository needs on Debian (12 or later) and is not there yet: the compiler
-# and CMake for the program, cairo for its drawn print sheet, GoogleTest, Google Benchmark and
+# and CMake for the program, cairo for its drawn print sheet, terminfo's library, GoogleTest, Google Benchmark and
 # poppler's tools for the tests and benchmarks. Uses apt-get as root, or through sudo; does
 # nothing where everything is installed.
 #
@@ -11,6 +11,7 @@ packages=(
   g++ make cmake pkg-config         # the program
   libcairo2-dev fonts-dejavu-core   # zamprint.pdf: cairo and a sans-serif face to draw with
   libpaper-dev                      # zamprint.pdf: the system's default paper size
+  libncurses-dev                    # terminfo: whether the terminal can place the cursor
   libgtest-dev libgmock-dev         # the tests
   libbenchmark-dev                  # the benchmarks
   poppler-utils                     # the tests read zamprint.pdf back

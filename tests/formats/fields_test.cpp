@@ -143,6 +143,32 @@ TEST_F(FieldsTest, ReadingWithNothingLeftIsFatalAndNamesTheFile) {
   EXPECT_THROW(readTextField(empty), FatalError);
 }
 
+// A reader that knows what its file needs says how many lines the file has, however they end.
+TEST_F(FieldsTest, AFileThatEndsTooSoonIsToldItsLinesAndWhatItNeeds) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "is empty; it needs 3 lines"},
+      {"a\r\nb\r\n", "ends after line 2; it needs 3 lines"},
+      {"a\r\nb", "ends after line 2; it needs 3 lines"},
+      {"a\nb\rc", "ends after line 3; it needs 3 lines"},  // a fourth field asked of three
+      {std::string(5, '\0'), "ends after line 1; it needs 3 lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FieldReader reader = open(c.text);
+    reader.needs = "3 lines";
+    try {
+      for (int field = 0; field < 4; ++field) readTextField(reader);
+      FAIL() << "no error when the file ends";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
+}
+
 TEST_F(FieldsTest, BlanksBeforeTheEndStillMakeAField) {
   FieldReader reader = open("x,   ");
   EXPECT_EQ(readTextField(reader), "x");

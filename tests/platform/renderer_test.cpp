@@ -219,5 +219,26 @@ TEST_F(PlainFixture, PrintsAgainOnlyWhenTheScreenChanged) {
   EXPECT_EQ(sink.chunks[1], "\r\npress a key\r\ndone\r\n");
 }
 
+// On a terminal that cannot place the cursor: a changed screen at most once an interval, each
+// after an empty line, and the last one at the flush.
+TEST(PlainProgress, PrintsAChangedScreenOnceAnIntervalAndTheLastAtTheFlush) {
+  RecordingSink sink;
+  ManualClock clock;
+  PlainRenderer renderer{sink, &clock};
+  ScreenConsole console{&renderer};
+  constexpr double kInterval = PlainRenderer::kProgressInterval;
+  for (int step = 1; step <= 20; ++step) {
+    console.moveTo(1, 1);
+    clock.now += kInterval / 8;
+    console.write("step " + std::to_string(step));
+  }
+  console.flush();
+  console.flush();  // the same screen again: nothing
+  ASSERT_EQ(sink.chunks.size(), 3U) << sink.all();
+  EXPECT_EQ(sink.chunks[0], "step 8\r\n");
+  EXPECT_EQ(sink.chunks[1], "\r\nstep 16\r\n");
+  EXPECT_EQ(sink.chunks[2], "\r\nstep 20\r\n");
+}
+
 }  // namespace
 }  // namespace sudoku

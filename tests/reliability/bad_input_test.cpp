@@ -80,7 +80,20 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
   std::string twoWays = testing::kSolutionGrid;
   for (const std::size_t at : {4, 7, 15, 18}) twoWays[at] = '0';
 
-  const std::string past = "control.txt: read past the end of the file";
+  const std::string needs = "; it needs 18 lines: nine settings, each followed by its note\n";
+  const std::string gridNeeds = "; it needs 9 lines, one for each row of the grid\n";
+  const std::string row =
+      "; a row of the grid is nine characters, each a digit from 0 to 9, with 0 or . for an empty "
+      "cell\n";
+  std::string sixteenLines = Control{}.text();
+  sixteenLines.resize(sixteenLines.find("\r\n", sixteenLines.rfind("note 8")) + 2);
+  // Row 2 of the solution grid, at bytes 11 to 19, changed.
+  auto rowTwo = [](const std::string& text) {
+    return std::string(testing::kSolutionGrid).replace(11, 9, text);
+  };
+  std::string oneLine = testing::kSolutionGrid;
+  std::erase(oneLine, '\r');
+  std::erase(oneLine, '\n');
   const std::string below =
       " is below 17, the fewest givens a puzzle solved by logic alone can have";
   struct Case {
@@ -91,9 +104,11 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
   };
   const std::string shifted = ", so every later setting would be read one line off; remove it\n";
   std::vector<Case> cases = {
-      {"empty", "", "", past},
-      {"17 fields", seventeenFields, "", past},
-      {"binary garbage", garbage(false), "", past},
+      {"empty", "", "", "control.txt: is empty" + needs},
+      {"17 fields", seventeenFields, "", "control.txt: ends after line 17" + needs},
+      {"16 lines", sixteenLines, "", "control.txt: ends after line 16" + needs},
+      {"NUL bytes", std::string(100, '\0'), "", "control.txt: ends after line 1" + needs},
+      {"binary garbage", garbage(false), "", "control.txt: ends after line "},
       {"binary garbage in lines", garbage(true), "", "control.txt: line "},
       {"targetGivens negative", targetNegative.text(), "",
        "control.txt: targetGivens (line 9)" + below},
@@ -119,7 +134,23 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
       {"single puzzle, origine.txt missing", single.text(), "",
        "origine.txt: cannot open: No such file or directory"},
       {"single puzzle, origine.txt of 8 lines", single.text(), eightLines,
-       "origine.txt: read past the end of the file"},
+       "origine.txt: ends after line 8" + gridNeeds},
+      {"single puzzle, the grid on one line", single.text(), oneLine,
+       "origine.txt: line 1: \"" + oneLine.substr(0, 40) + "...\" has 81 characters" + row},
+      {"single puzzle, an x in a row", single.text(), rowTwo("67x195348"),
+       "origine.txt: line 2: \"67x195348\": character 3 is \"x\"" + row},
+      {"single puzzle, ten digits in a row", single.text(), rowTwo("6721953480"),
+       "origine.txt: line 2: \"6721953480\" has 10 characters" + row},
+      {"single puzzle, blanks between the digits", single.text(), rowTwo("6 7 2 1 9"),
+       "origine.txt: line 2: \"6 7 2 1 9\": character 2 is a blank" + row},
+      {"single puzzle, a digit of another script", single.text(),
+       rowTwo("\xEF\xBC\x96"
+              "721953"),
+       "origine.txt: line 2: \"\xEF\xBC\x96"
+       "721953\": character 1 is \"\xEF\xBC\x96\"" +
+           row},
+      {"single puzzle, an empty row", single.text(), rowTwo(""),
+       "origine.txt: line 2: \"\" has 0 characters" + row},
       {"single puzzle, repeated digit", single.text(), repeated,
        "origine.txt: not a valid sudoku solution: row 1 holds the digit 4 twice"},
       {"single puzzle, empty cells logic cannot fill", single.text(), twoWays,
@@ -240,7 +271,7 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
   }
 }
 
-// A directory this user cannot write: refused at the first write, nothing changed.
+// A directory this user cannot write: refused before the first write, nothing changed.
 TEST(BadInput, ADirectoryThatCannotBeWrittenIsReportedAndKeepsItsFiles) {
   TempDir dir;
   writeUserFiles(dir);
@@ -267,8 +298,12 @@ TEST(BadInput, ADirectoryThatCannotBeWrittenIsReportedAndKeepsItsFiles) {
   if (!root) ::chmod(dir.path().c_str(), 0755);
   if (run.status == 125) GTEST_SKIP() << "no private read-only mount here";
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err == "sudoku-batch: verzam.txt: cannot create: Read-only file system\n" ||
-              run.err == "sudoku-batch: verzam.txt: cannot create: Permission denied\n")
+  // The directory and the reason, named before any file changes.
+  const std::string said = "sudoku-batch: " + dir.path() + ": this directory cannot be written: ";
+  const std::string rest =
+      "; a run makes its files here, so start it in a directory you can write\n";
+  EXPECT_TRUE(run.err == said + "Read-only file system" + rest ||
+              run.err == said + "Permission denied" + rest)
       << run.err;
   EXPECT_EQ(dir.contents(), before);
 }

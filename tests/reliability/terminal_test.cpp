@@ -261,6 +261,11 @@ TEST(TerminalSize, ASmallTerminalShowsTheScreenClipped) {
     ASSERT_EQ(::write(tty.master, "x", 1), 1);
     const Outcome run = program.finish(30);
     EXPECT_EQ(run.status, 0);
+    // Said once, when the terminal is the user's again.
+    EXPECT_EQ(run.err,
+              "sudoku-batch: the screens need a terminal of 80x25 characters; this one was " +
+                  std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                  ", so parts of them were not shown\n");
     ScreenPlayer whole(size.rows, size.columns);
     whole.play(run.out);
     EXPECT_EQ(joined(whole.faults()), "");
@@ -298,10 +303,62 @@ TEST(TerminalSize, AResizeWhileRunningAndWaitingRedrawsAtTheNewSize) {
   ASSERT_EQ(::write(tty.master, "x", 1), 1);
   const Outcome run = program.finish(30);
   EXPECT_EQ(run.status, 0);
+  // The last size that cut the screens is the one named.
+  EXPECT_NE(run.err.find("this one was 36x10, so parts of them were not shown"), std::string::npos)
+      << run.err;
   // Never past the largest size the terminal had.
   ScreenPlayer largest(40, 100);
   largest.play(run.out);
   EXPECT_EQ(joined(largest.faults()), "");
+}
+
+// Standard output elsewhere than the terminal: nobody sees the prompt, so nothing waits for a
+// key, and the terminal is left as it was, not raw.
+TEST(TerminalUse, OutputElsewhereRunsUnattended) {
+  for (const testing::Output output : {testing::Output::File, testing::Output::Pipe}) {
+    SCOPED_TRACE(output == testing::Output::File ? "a file" : "a pipe");
+    TempDir dir;
+    Control control;
+    control.printMode = " 0 ";
+    dir.write("control.txt", control.text());
+    PseudoTerminal tty;
+    const termios before = tty.settings();
+    testing::RunOptions options = testing::onTerminal();
+    options.output = output;
+    ChildProgram program(dir.path(), options, &tty);
+    const Outcome run = program.finish(60);
+    EXPECT_FALSE(run.hung);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("hit any key to abort program"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(tty.settings().c_lflag, before.c_lflag);
+    EXPECT_FALSE(dir.exists("zamprint.txt"));
+    EXPECT_EQ(testing::finishedBatchFaults(dir.path(), control.text()), "");
+  }
+}
+
+// A terminal that cannot place the cursor gets no escape codes, and the progress screens as
+// plain text while the batch runs; keys work as on any terminal.
+TEST(TerminalUse, ADumbTerminalShowsPlainProgressWhileTheBatchRuns) {
+  TempDir dir;
+  dir.write("control.txt", batchOf(8000).text());  // a few seconds: several progress screens
+  PseudoTerminal tty;
+  testing::RunOptions options = testing::onTerminal();
+  options.term = "dumb";
+  ChildProgram program(dir.path(), options, &tty);
+  ASSERT_TRUE(program.outputShows("hit any key to abort program  (p is printing grids)"));
+  const std::size_t prompt = tty.shown.find("no grid printing");
+  ASSERT_NE(prompt, std::string::npos);
+  const std::string progress = tty.shown.substr(0, prompt);
+  EXPECT_TRUE(progress.find("reduce number of known cells") != std::string::npos ||
+              progress.find("optimization of the sudoku") != std::string::npos)
+      << progress;
+  ASSERT_EQ(::write(tty.master, "x", 1), 1);
+  const Outcome run = program.finish(30);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(Unattended, EveryWaitingPointEndsWhenInputEnds) {
       {"/dev/null at the prompt", Input::DevNull, "", " 0 ", false},
       {"closed at the prompt", Input::Closed, "", " 0 ", false},
       {"a pipe that ends at the prompt", Input::Pipe, "", " 0 ", false},
-      // Keys waiting during the run are taken and dropped there, so the prompt meets the end.
-      {"p sent before the prompt", Input::Pipe, "p", " 0 ", false},
+      // Input that is not a terminal holds answers: the batch's polls leave them for the prompt.
+      {"p sent before the prompt", Input::Pipe, "p\n", " 0 ", true},
       {"closed after the print", Input::Closed, "", " 1000 ", true},
   };
   for (const Case& c : cases) {

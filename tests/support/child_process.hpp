@@ -75,6 +75,8 @@ struct RunOptions {
   std::vector<std::string> arguments;
   // The program to start, when not the one of this build (a copy that another user can reach).
   std::string executable;
+  // TERM as the program finds it; empty for none at all.
+  std::string term = "xterm";
 };
 
 struct Outcome {
@@ -175,13 +177,15 @@ class ChildProgram {
   }
 
  private:
-  const std::string& shown() const { return tty_ != nullptr ? tty_->shown : outcome_.out; }
+  const std::string& shown() const {
+    return options_.output == Output::Terminal ? tty_->shown : outcome_.out;
+  }
 
   // Reads what the program wrote within timeoutMs; false once nothing more can come.
   bool collect(int timeoutMs) {
     if (tty_ != nullptr) {
       const bool more = tty_->readMore(timeoutMs);
-      drainErrors();
+      drainPipes();
       return more || !reaped_;
     }
     if (out_ < 0 && err_ < 0) return !reaped_;
@@ -193,9 +197,12 @@ class ChildProgram {
     return more || out_ >= 0 || err_ >= 0;
   }
 
-  void drainErrors() {
-    pollfd ready{err_, POLLIN, 0};
-    while (err_ >= 0 && ::poll(&ready, 1, 0) > 0) readInto(err_, ready.revents, outcome_.err);
+  // Standard error, and standard output when it is not the terminal.
+  void drainPipes() {
+    for (auto [fd, sink] : {std::pair{&err_, &outcome_.err}, std::pair{&out_, &outcome_.out}}) {
+      pollfd ready{*fd, POLLIN, 0};
+      while (*fd >= 0 && ::poll(&ready, 1, 0) > 0) readInto(*fd, ready.revents, *sink);
+    }
   }
 
   static bool readInto(int& fd, short revents, std::string& sink) {
@@ -246,7 +253,11 @@ class ChildProgram {
       ::close(STDIN_FILENO);
     }
     ::closefrom(STDERR_FILENO + 1);
-    ::setenv("TERM", "xterm", 1);
+    if (options_.term.empty()) {
+      ::unsetenv("TERM");
+    } else {
+      ::setenv("TERM", options_.term.c_str(), 1);
+    }
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (options_.inChild) options_.inChild();
     std::vector<char*> argv{const_cast<char*>("sudoku-batch")};

@@ -29,6 +29,7 @@ class MemoryFiles : public Files {
   void checkReplaceable(std::string_view) override {}
   void checkNotALink(std::string_view) override {}
   void checkFolder(std::string_view) override {}
+  void checkWritable() override {}
   std::size_t longestName() const override { return 255; }
   std::optional<std::string> moveAside(std::string_view, std::string_view) override {
     return std::nullopt;

@@ -1,0 +1,27 @@
+#include "platform/input_keyboard.hpp"
+
+namespace sudoku {
+
+InputUse inputUse(bool inputIsTerminal, bool outputIsTerminal) {
+  if (!inputIsTerminal) return InputUse::Answers;
+  return outputIsTerminal ? InputUse::Keystrokes : InputUse::Nothing;
+}
+
+std::optional<char> InputKeyboard::poll() {
+  if (use_ != InputUse::Keystrokes) return std::nullopt;
+  return keystrokes_.poll();
+}
+
+std::optional<char> InputKeyboard::waitForKey() {
+  switch (use_) {
+    case InputUse::Keystrokes:
+      return keystrokes_.waitForKey();
+    case InputUse::Answers:
+      return answers_.waitForKey();
+    case InputUse::Nothing:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace sudoku
