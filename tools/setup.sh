@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what this repository needs on Debian (12 or later) and is not there yet: the compiler
-# and CMake for the program, cairo for its drawn print sheet, terminfo's library, GoogleTest, Google Benchmark and
-# poppler's tools for the tests and benchmarks. Uses apt-get as root, or through sudo; does
-# nothing where everything is installed.
+# and CMake for the program, cairo for its drawn print sheet, terminfo's library, GoogleTest,
+# Google Benchmark and poppler's tools for the tests and benchmarks. Uses apt-get as root, or
+# through sudo; does nothing where everything is installed.
 #
 #   tools/setup.sh
 set -euo pipefail
