@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,19 +19,47 @@
 #include "platform/terminal.hpp"
 #include "print/collection_print.hpp"
 
+#ifndef SUDOKU_EXAMPLE_FROM_BIN
+#define SUDOKU_EXAMPLE_FROM_BIN "../share/doc/sudoku-batch/examples/control.txt"
+#endif
 #ifndef SUDOKU_EXAMPLE_CONTROL
 #define SUDOKU_EXAMPLE_CONTROL "/usr/local/share/doc/sudoku-batch/examples/control.txt"
+#endif
+#ifndef SUDOKU_SOURCE_EXAMPLE
+#define SUDOKU_SOURCE_EXAMPLE ""
 #endif
 
 namespace {
 
+// An example control.txt that is there: beside this executable as it was installed, wherever
+// that was (a package, --prefix, a copied tree); where the build meant to install it; in the
+// source tree it was built from. Empty when none is.
+std::string exampleControlFile() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error)
+    candidates.push_back((self.parent_path() / SUDOKU_EXAMPLE_FROM_BIN).lexically_normal());
+  candidates.emplace_back(SUDOKU_EXAMPLE_CONTROL);
+  candidates.emplace_back(SUDOKU_SOURCE_EXAMPLE);
+  for (const fs::path& candidate : candidates)
+    if (!candidate.empty() && fs::is_regular_file(candidate, error)) return candidate.string();
+  return "";
+}
+
 void reportFatal(const sudoku::FatalError& error) {
   std::fprintf(stderr, "sudoku-batch: %s\n", error.report().c_str());
   if (error.file() == sudoku::kControlFile && error.systemError() == ENOENT) {
-    std::fprintf(stderr,
-                 "sudoku-batch: copy an example control.txt here from %s (examples/control.txt in "
-                 "the source tree)\n",
-                 SUDOKU_EXAMPLE_CONTROL);
+    const std::string example = exampleControlFile();
+    if (example.empty()) {
+      std::fprintf(stderr,
+                   "sudoku-batch: make one of 18 lines, nine settings each followed by a note, as "
+                   "sudoku-batch(1) shows\n");
+    } else {
+      std::fprintf(stderr, "sudoku-batch: copy an example control.txt here from %s\n",
+                   example.c_str());
+    }
   }
 }
 

@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev                  # the benchmarks
   poppler-utils                     # the tests read zamprint.pdf back
   bsdutils                          # script(1), for the tests on a terminal
+  dpkg-dev                          # cpack -G DEB: dpkg-shlibdeps finds the package's libraries
 )
 
 missing=()

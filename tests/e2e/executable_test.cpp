@@ -4,7 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "reliability/batch_dir_check.hpp"
 #include "support/child_process.hpp"
@@ -63,6 +68,68 @@ TEST(Executable, AMissingControlFileIsReportedWithTheExample) {
   EXPECT_NE(outcome.err.find("examples/control.txt"), std::string::npos) << outcome.err;
   EXPECT_EQ(dir.read("verzam.txt"), "kept\r\n");
   EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The output of a command, and whether it succeeded.
+std::pair<bool, std::string> commandOutput(const std::string& command) {
+  std::string output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {false, ""};
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
+  return {::pclose(pipe) == 0, output};
+}
+
+// Installed anywhere, the program names the example it was installed with.
+TEST(Install, AnInstalledProgramNamesItsOwnExampleControlFile) {
+  TempDir prefix;
+  const auto [installed, log] =
+      commandOutput(std::string("'") + SUDOKU_CMAKE_COMMAND + "' --install '" + SUDOKU_BINARY_DIR +
+                    "' --prefix '" + prefix.path() + "' 2>&1");
+  ASSERT_TRUE(installed) << log;
+  const std::string example = prefix.pathOf("share/doc/sudoku-batch/examples/control.txt");
+  EXPECT_EQ(fileText(example), fileText(SUDOKU_SOURCE_DIR "/examples/control.txt"));
+  for (const char* file : {"share/man/man1/sudoku-batch.1", "share/doc/sudoku-batch/README.md"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix.pathOf(file))) << file;
+
+  TempDir dir;
+  RunOptions options;
+  options.executable = prefix.pathOf("bin/sudoku-batch");
+  const Outcome outcome = testing::runExecutable(dir.path(), options);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "sudoku-batch: control.txt: cannot open: No such file or directory\n"
+            "sudoku-batch: copy an example control.txt here from " +
+                example + "\n");
+}
+
+// cpack -G DEB makes a package of the program, its manual page, the example and the README,
+// which declares the libraries it links and the font it draws with.
+TEST(Install, TheDebianPackageHoldsTheProgramAndDeclaresWhatItNeeds) {
+  if (!commandOutput("command -v dpkg-deb && command -v dpkg-shlibdeps").first)
+    GTEST_SKIP() << "no dpkg-dev here";
+  TempDir out;
+  const auto [made, log] =
+      commandOutput(std::string("cd '") + SUDOKU_BINARY_DIR + "' && '" + SUDOKU_CPACK_COMMAND +
+                    "' -G DEB -B '" + out.path() + "' 2>&1");
+  ASSERT_TRUE(made) << log;
+  const auto [found, deb] = commandOutput("ls '" + out.path() + "'/*.deb");
+  ASSERT_TRUE(found);
+  const std::string package = deb.substr(0, deb.find('\n'));
+  const std::string contents = commandOutput("dpkg-deb -c '" + package + "'").second;
+  for (const char* file : {"./usr/bin/sudoku-batch", "./usr/share/man/man1/sudoku-batch.1",
+                           "./usr/share/doc/sudoku-batch/examples/control.txt",
+                           "./usr/share/doc/sudoku-batch/README.md"})
+    EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
+  const std::string depends = commandOutput("dpkg-deb -f '" + package + "' Depends").second;
+  for (const char* needed : {"libcairo2", "libpaper1", "fonts-dejavu-core", "libc6"})
+    EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
 }
 
 TEST(Executable, OnATerminalShowsProgressPromptsAndRestoresTheTerminal) {
