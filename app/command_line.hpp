@@ -1,20 +1,31 @@
 #pragma once
 
 // What the command line asks for. A start without arguments makes the batch of control.txt;
-// "print" lays the collection out again; anything the program does not know is refused before
-// any file is touched.
+// "print" lays a collection out again, as its options say; anything the program does not know
+// is refused before any file is touched.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "print/print_sheet.hpp"
+
 namespace sudoku {
 
-enum class CommandKind { Batch, Print, Help, Version, Unknown };
+enum class CommandKind { Batch, Print, Help, Version, Unknown, Refused };
+
+// What "print" was given.
+struct PrintArguments {
+  BookOptions book;
+  std::vector<std::string> files;  // none: verzam.txt
+  std::string output;              // none: zamprint.pdf beside zamprint.txt
+};
 
 struct Command {
   CommandKind kind = CommandKind::Batch;
   std::string unknownArgument;  // the first argument not understood, for Unknown
+  std::string refusal;          // the one line that says why, for Refused
+  PrintArguments print;
 };
 
 Command parseCommandLine(const std::vector<std::string_view>& arguments);
@@ -23,5 +34,7 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments);
 std::string usageText();
 std::string versionText();
 std::string unknownArgumentText(std::string_view argument);
+// A refusal as standard error shows it.
+std::string refusalText(std::string_view refusal);
 
 }  // namespace sudoku

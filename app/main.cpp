@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/system_platform.hpp"
 #include "platform/terminal.hpp"
 #include "print/collection_print.hpp"
+#include "print/paper.hpp"
 
 #ifndef SUDOKU_EXAMPLE_FROM_BIN
 #define SUDOKU_EXAMPLE_FROM_BIN "../share/doc/sudoku-batch/examples/control.txt"
@@ -110,16 +112,24 @@ int reportingFailures(Work work, Finish finish) {
   }
 }
 
+void reportWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings)
+    std::fprintf(stderr, "sudoku-batch: warning: %s\n", warning.c_str());
+}
+
 int runBatch(bool lockHeld) {
   sudoku::SystemPlatform system;
+  std::vector<std::string> warnings;
   const int status = reportingFailures(
       [&] {
         // Another run's spare could be in use unless this one holds the lock.
         if (lockHeld) system.files().removeStaleTemporaries();
-        return sudoku::runProgram(system.platform());
+        warnings = sudoku::runProgram(system.platform()).warnings;
+        return 0;
       },
       [&] { system.finish(); });
   // Said once the screen is given back, where nothing draws over it.
+  reportWarnings(warnings);
   if (const std::string note = system.screenNote(); !note.empty())
     std::fprintf(stderr, "sudoku-batch: %s\n", note.c_str());
   // Last, below any error: where files from before this run went.
@@ -127,21 +137,75 @@ int runBatch(bool lockHeld) {
   return status;
 }
 
-// Lays the collection out again. No batch runs, so the screen and the keyboard are left alone.
-int runPrint(bool lockHeld) {
+int refuse(const std::string& refusal) {
+  std::fputs(sudoku::refusalText(refusal).c_str(), stderr);
+  return 2;
+}
+
+// What the print's arguments ask of files, checked before any is touched: an output that is not
+// one of the collections it reads, and a paper the book fits. 0 when all is well.
+int checkPrintArguments(const sudoku::PrintArguments& print) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!print.output.empty()) {
+    std::vector<std::string> inputs = print.files;
+    if (inputs.empty()) inputs.emplace_back(sudoku::kCollectionFile);
+    for (const std::string& input : inputs) {
+      if (fs::equivalent(print.output, input, error))
+        return refuse("print: --output: \"" + print.output + "\" is " + input +
+                      ", a collection this print reads");
+    }
+  }
+  const sudoku::PaperSize paper = print.book.paper ? *print.book.paper : sudoku::systemPaper();
+  const sudoku::LayoutChoice layout = sudoku::layOutSheet(paper, print.book);
+  if (!layout.layout) return refuse("print: " + layout.error);
+  return 0;
+}
+
+// Lays collections out again. No batch runs, so the screen and the keyboard are left alone.
+int runPrint(const sudoku::PrintArguments& print, bool lockHeld) {
   // Ctrl-C and the other exit signals take the temporaries and the lock file with them.
   sudoku::installTerminalSignalHandlers(-1);
   sudoku::PosixFiles files;
+  // The book where --output puts it: a file of its own directory, which its temporary and its
+  // earlier/ share.
+  const std::filesystem::path output(print.output);
+  const std::string outputFolder =
+      output.has_parent_path() ? output.parent_path().string() : std::string(".");
+  std::optional<sudoku::PosixFiles> outputFiles;
+  if (!print.output.empty()) outputFiles.emplace(outputFolder);
+
+  sudoku::PrintRequest request;
+  request.book = print.book;
+  for (const std::string& name : print.files) request.sources.push_back({&files, name, true});
+  if (print.files.empty()) request.sources.push_back({&files, sudoku::kCollectionFile, false});
+  if (outputFiles) {
+    request.sheetFiles = &*outputFiles;
+    request.sheetName = output.filename().string();
+    request.textLayout = false;
+  }
+
+  std::vector<std::string> warnings;
   const int status = reportingFailures(
       [&] {
         if (lockHeld) files.removeStaleTemporaries();
-        const sudoku::PrintSummary summary = sudoku::reprintCollection(files);
+        sudoku::PrintSummary summary = sudoku::printBook(files, request);
         files.flush();
+        if (outputFiles) {
+          outputFiles->flush();
+          summary.outputs = print.output;  // as the user named it
+        }
+        warnings = summary.warnings;
         std::printf("%s\n", sudoku::describePrint(summary).c_str());
         return 0;
       },
       [] {});
+  reportWarnings(warnings);
   std::fputs(sudoku::earlierFilesReport(files).c_str(), stderr);
+  if (outputFiles) {
+    const std::string where = outputFolder == "." ? "" : outputFolder + "/";
+    std::fputs(sudoku::earlierFilesReport(*outputFiles, where).c_str(), stderr);
+  }
   return status;
 }
 
@@ -160,8 +224,11 @@ int main(int argc, char** argv) {
     case sudoku::CommandKind::Unknown:
       std::fputs(sudoku::unknownArgumentText(command.unknownArgument).c_str(), stderr);
       return 2;
+    case sudoku::CommandKind::Refused:
+      return refuse(command.refusal);
     case sudoku::CommandKind::Print:
-      return withDirectoryLock(runPrint);
+      if (const int refused = checkPrintArguments(command.print); refused != 0) return refused;
+      return withDirectoryLock([&](bool lockHeld) { return runPrint(command.print, lockHeld); });
     case sudoku::CommandKind::Batch:
       break;
   }

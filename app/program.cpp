@@ -141,10 +141,10 @@ BatchState startUp(Platform& platform) {
   return state;
 }
 
-std::string earlierFilesReport(Files& files) {
+std::string earlierFilesReport(Files& files, std::string_view where) {
   const MovedAside moved = files.movedAside();
   if (moved.count == 0) return "";
-  std::string line = "sudoku-batch: " + moved.folder + "/: ";
+  std::string line = "sudoku-batch: " + std::string(where) + moved.folder + "/: ";
   if (moved.count == 1) {
     return line + moved.first[0].from + " from before this run kept here as " + moved.first[0].to +
            "\n";
@@ -159,7 +159,8 @@ std::string earlierFilesReport(Files& files) {
   return line + "\n";
 }
 
-int runProgram(Platform& platform) {
+ProgramEnd runProgram(Platform& platform) {
+  ProgramEnd end;
   BatchState state = startUp(platform);
   Phase phase = Phase::CycleStart;
   try {
@@ -175,7 +176,7 @@ int runProgram(Platform& platform) {
           phase = runOptimization(platform, state);
           break;
         case Phase::Print:
-          printCollection(platform);
+          end.warnings = printCollection(platform).warnings;
           phase = Phase::Stop;
           break;
         case Phase::Stop:
@@ -188,7 +189,7 @@ int runProgram(Platform& platform) {
     throw;
   }
   platform.console.flush();
-  return 0;
+  return end;
 }
 
 }  // namespace sudoku

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "phase/batch_state.hpp"
 #include "platform/platform.hpp"
 
 namespace sudoku {
 
-// Start-up, then the phase loop until the program stops. Returns the exit status.
-int runProgram(Platform& platform);
+// What a run that stopped normally leaves to say, once the screen is the user's again: the
+// print's warnings (lines of the collection left out, a paper the system does not know).
+struct ProgramEnd {
+  std::vector<std::string> warnings;
+};
+
+// Start-up, then the phase loop until the program stops.
+ProgramEnd runProgram(Platform& platform);
 
 // Reads and checks control.txt (and the user's grid of single-puzzle mode) and that every file
 // the run rewrites can be replaced, keeps an origine.txt and a collection that holds puzzles in
@@ -17,7 +25,8 @@ int runProgram(Platform& platform);
 BatchState startUp(Platform& platform);
 
 // The line, for standard error at the end of a run, that says which files from before it were
-// moved into earlier/ and under what names; empty when none was.
-std::string earlierFilesReport(Files& files);
+// moved into earlier/ and under what names; empty when none was. `where` comes before the
+// folder's name, for files in another directory than the current one.
+std::string earlierFilesReport(Files& files, std::string_view where = "");
 
 }  // namespace sudoku

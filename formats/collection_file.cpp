@@ -42,13 +42,16 @@ bool CollectionReader::atEnd() {
 // of the end never looked at the end, so it is the same as over the whole file.
 void CollectionReader::readEntry(std::string& entry) {
   atEnd();
+  entryLine_ = nextLine_;
   for (;;) {
     const std::size_t from = window_.position;
     readTextField(window_, entry);
-    if (drained_ || window_.position < window_.text.size()) return;
+    if (drained_ || window_.position < window_.text.size()) break;
     window_.position = from;
     readPiece();
   }
+  // A field ended by a comma leaves the next one on the same line.
+  if (window_.lastEnd == FieldEnd::LineEnd) ++nextLine_;
 }
 
 bool collectionHoldsPuzzle(Files& files) {

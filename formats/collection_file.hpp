@@ -58,6 +58,8 @@ class CollectionReader {
   void readEntry(std::string& entry);
   // The bytes read from the file and held: at most a piece and the field that runs over it.
   std::size_t bytesHeld() const { return window_.text.size(); }
+  // The line of the file that the entry read last began on, from 1.
+  std::size_t entryLine() const { return entryLine_; }
 
   // Calls visit(m, entry) for every entry m = 1, 2, ... left to read, in order.
   template <class Visit>
@@ -76,6 +78,8 @@ class CollectionReader {
   FieldReader window_;  // the bytes read from the file and not yet taken as fields
   std::size_t pieceSize_;
   std::size_t entries_ = 0;
+  std::size_t nextLine_ = 1;
+  std::size_t entryLine_ = 0;
   bool drained_ = false;  // the file has no more bytes than the window holds
 };
 

@@ -70,6 +70,8 @@ PosixFiles::~PosixFiles() {
 }
 
 std::string PosixFiles::pathOf(std::string_view name) const {
+  // A collection a user names to print may lie anywhere; the program's own names are plain.
+  if (name.starts_with('/')) return std::string(name);
   std::string path = directory_;
   path += '/';
   path += name;

@@ -1,42 +1,230 @@
 #include "print/collection_print.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "formats/collection_file.hpp"
 #include "formats/earlier_files.hpp"
+#include "formats/fields.hpp"
 #include "formats/file_names.hpp"
+#include "platform/fatal_error.hpp"
+#include "print/grade.hpp"
 #include "print/paper.hpp"
-#include "print/print_sheet.hpp"
 #include "print/text_layout.hpp"
 
 namespace sudoku {
 namespace {
 
-constexpr std::size_t kCreditEntry = 1;  // the footer of every page of the sheet shows it
+constexpr std::size_t kCreditEntry = 1;  // the footer of every page of the book shows it
+constexpr std::size_t kMostWarnings = 10;
 
-// zamprint.txt a grid at a time, then zamprint.pdf from a count of what it laid out. Each
-// puzzle line is shown on `shown`, where there is one, as its grid is laid out.
-PrintSummary printFrom(Files& files, CollectionReader& collection, Console* shown) {
-  keepEarlierFile(files, kPrintSheetFile);  // a run draws once: this is an earlier sheet
-  CollectionCount count;
-  const std::unique_ptr<FileWriter> print = files.openWriter(kPrintFile);
+// A file the user named must begin as a collection does, or it is not one.
+void checkCollectionStart(const CollectionSource& source, std::size_t m, std::string_view entry,
+                          std::size_t line) {
+  if (!source.mustBeCollection || m > kCollectionHeaderLines) return;
+  const bool fits = m == kCreditEntry ? entry == kCollectionCredit : entry.empty();
+  if (fits) return;
+  throw FatalError(source.name, "line " + std::to_string(line) + ": " + shownText(entry) +
+                                    ": not a collection of puzzles, which begins with \"" +
+                                    std::string(kCollectionCredit) + "\" and two empty lines");
+}
+
+// The first pass over the collections: what the book holds, and each puzzle's grade.
+struct BookReading {
+  BookCount count;
+  // The grade of every puzzle line read, in order: the later passes draw and number only the
+  // grades asked for. A byte a puzzle (20 KB for 20,000) spares grading each puzzle again in
+  // both later passes, 11 microseconds a time.
+  std::vector<std::uint8_t> grades;
+  std::vector<std::string> warnings;
+  std::size_t unsaid = 0;  // lines left out beyond those the warnings name
+};
+
+void noteLeftOut(BookReading& reading, const CollectionSource& source, std::size_t line,
+                 std::string_view entry) {
+  if (reading.warnings.size() >= kMostWarnings) {
+    ++reading.unsaid;
+    return;
+  }
+  reading.warnings.push_back(source.name + ": line " + std::to_string(line) + ": " +
+                             shownText(entry) +
+                             " is neither a puzzle line (81 cells, two blanks, the givens and "
+                             "\"s\") nor the solution after one, so it is left out");
+}
+
+BookReading readBook(const PrintRequest& request) {
+  BookReading reading;
+  Solver solver;
+  bool first = true;
+  for (const CollectionSource& source : request.sources) {
+    CollectionReader collection(*source.files, source.name);
+    bool afterPuzzle = false;
+    std::size_t entries = 0;
+    collection.forEachEntry([&](std::size_t m, std::string_view entry) {
+      entries = m;
+      checkCollectionStart(source, m, entry, collection.entryLine());
+      if (m == kCreditEntry && first) reading.count.creditLine.assign(entry);
+      if (m <= kCollectionHeaderLines) return;
+      if (isPuzzleLine(entry)) {
+        const int grade = gradeOfLine(solver, entry);
+        reading.grades.push_back(static_cast<std::uint8_t>(grade));
+        reading.count.anyRead = true;
+        if (request.book.grades[static_cast<std::size_t>(grade)]) {
+          ++reading.count.puzzles;
+          ++reading.count.byGrade[static_cast<std::size_t>(grade)];
+        }
+        afterPuzzle = true;
+      } else if (afterPuzzle) {
+        afterPuzzle = false;  // its solution
+      } else {
+        noteLeftOut(reading, source, collection.entryLine(), entry);
+      }
+    });
+    if (source.mustBeCollection && entries < kCollectionHeaderLines) {
+      throw FatalError(source.name,
+                       endedTooSoon(entries,
+                                    "3 lines to be a collection of puzzles: "
+                                    "\"" +
+                                        std::string(kCollectionCredit) + "\" and two empty lines"));
+    }
+    first = false;
+  }
+  if (reading.unsaid > 0)
+    reading.warnings.push_back(std::to_string(reading.unsaid) + " more lines are left out");
+  return reading;
+}
+
+// The later passes: the collections read again, each puzzle with the grade the first found.
+class ReadGrids : public BookGrids {
+ public:
+  ReadGrids(const PrintRequest& request, const BookReading& reading)
+      : request_(request), reading_(reading) {}
+
+  void forEachPuzzle(const std::function<void(std::string_view, int)>& visit) override {
+    std::size_t index = 0;
+    forEachSource([&](std::size_t m, std::string_view entry) {
+      if (!isPuzzleEntry(m, entry)) return;
+      const int grade = reading_.grades[index++];
+      if (printed(grade)) visit(entry, grade);
+    });
+  }
+
+  // A puzzle's solution is the entry after its puzzle line, in the same collection.
+  void forEachSolution(
+      const std::function<void(std::string_view, std::string_view)>& visit) override {
+    std::size_t index = 0;
+    std::string puzzleLine;
+    bool awaiting = false;
+    bool wanted = false;
+    auto solved = [&](std::string_view solution) {
+      if (awaiting && wanted) visit(puzzleLine, solution);
+    };
+    forEachSource(
+        [&](std::size_t m, std::string_view entry) {
+          if (m <= kCollectionHeaderLines) return;
+          solved(entry);
+          awaiting = isPuzzleLine(entry);
+          if (awaiting) {
+            puzzleLine.assign(entry);
+            wanted = printed(reading_.grades[index++]);
+          }
+        },
+        [&] {
+          solved("");
+          awaiting = false;
+        });
+  }
+
+ private:
+  bool printed(int grade) const { return request_.book.grades[static_cast<std::size_t>(grade)]; }
+
+  template <class Visit, class End = void (*)()>
+  void forEachSource(
+      Visit visit, End end = [] {}) {
+    for (const CollectionSource& source : request_.sources) {
+      CollectionReader collection(*source.files, source.name);
+      collection.forEachEntry(visit);
+      end();
+    }
+  }
+
+  const PrintRequest& request_;
+  const BookReading& reading_;
+};
+
+// zamprint.txt: every puzzle line read, each shown on `shown`, where there is one, as its grid
+// is laid out.
+void layOutText(const PrintRequest& request, FileWriter& print, Console* shown) {
   std::string grid;
   int gridCount = 0;
-  collection.forEachEntry([&](std::size_t m, std::string_view entry) {
-    if (m == kCreditEntry) count.creditLine.assign(entry);
-    if (!isPuzzleEntry(m, entry)) return;
-    if (shown != nullptr) writeLine(*shown, entry);
-    grid.clear();
-    layOutPuzzle(grid, entry, gridCount);
-    print->write(grid);
-  });
-  print->commit();
-  count.puzzles = gridCount;
+  for (const CollectionSource& source : request.sources) {
+    CollectionReader collection(*source.files, source.name);
+    collection.forEachEntry([&](std::size_t m, std::string_view entry) {
+      if (!isPuzzleEntry(m, entry)) return;
+      if (shown != nullptr) writeLine(*shown, entry);
+      grid.clear();
+      layOutPuzzle(grid, entry, gridCount);
+      print.write(grid);
+    });
+  }
+}
 
-  writePrintSheet(files, systemPaper(), count);
-  return {count.puzzles, printSheetPages(count.puzzles)};
+// The paper of the book, with a word when the system's names a paper it does not know.
+PaperSize bookPaper(const BookOptions& options, std::vector<std::string>& warnings) {
+  if (options.paper) return *options.paper;
+  std::string warning;
+  PaperSize paper = systemPaper(&warning);
+  if (!warning.empty()) warnings.push_back(warning);
+  return paper;
+}
+
+PrintSummary printFrom(Files& files, const PrintRequest& request, Console* shown,
+                       const std::string& leftAsItWas) {
+  BookReading reading = readBook(request);
+  PrintSummary summary;
+  summary.warnings = std::move(reading.warnings);
+  const PaperSize paper = bookPaper(request.book, summary.warnings);
+  const LayoutChoice layout = layOutSheet(paper, request.book);
+  if (!layout.layout) throw FatalError(request.sheetName, layout.error);
+  reading.count.date = bookDate();
+
+  Files& sheetFiles = request.sheetFiles != nullptr ? *request.sheetFiles : files;
+  sheetFiles.checkWritable();
+  sheetFiles.checkNotALink(request.sheetName);
+  if (request.textLayout) {
+    files.checkWritable();
+    files.checkNotALink(kPrintFile);
+    keepEarlierFile(files, kPrintFile);
+  }
+  keepEarlierFile(sheetFiles, request.sheetName);  // a print draws once: this is an earlier one
+  try {
+    std::unique_ptr<FileWriter> print;
+    if (request.textLayout) {
+      print = files.openWriter(kPrintFile);
+      layOutText(request, *print, shown);
+    }
+    const std::unique_ptr<FileWriter> sheet = sheetFiles.openWriter(request.sheetName);
+    ReadGrids grids(request, reading);
+    drawBook(*sheet, *layout.layout, request.book, reading.count, grids);
+    // Both whole: now both take their places.
+    if (print) print->commit();
+    sheet->commit();
+  } catch (const FatalError& error) {
+    throw FatalError(error.file(), error.message() + "; " + leftAsItWas, error.systemError());
+  }
+  summary.puzzles = reading.count.puzzles;
+  summary.pages = bookPages(*layout.layout, reading.count.puzzles, request.book.solutions).total();
+  summary.outputs =
+      request.textLayout ? std::string(kPrintFile) + ", " + request.sheetName : request.sheetName;
+  return summary;
+}
+
+PrintRequest collectionRequest(Files& files) {
+  PrintRequest request;
+  request.sources.push_back({&files, std::string(kCollectionFile), false});
+  return request;
 }
 
 }  // namespace
@@ -44,10 +232,14 @@ PrintSummary printFrom(Files& files, CollectionReader& collection, Console* show
 PrintSummary printCollection(Platform& platform) {
   keepEarlierFile(platform.files, kPrintFile);  // a run prints once: this is an earlier print
   platform.files.replace(kPrintFile, "", Durability::Kept);
-  CollectionReader collection(platform.files, kCollectionFile);
+  // Opened first: a missing collection ends the print before the screen changes.
+  static_cast<void>(platform.files.openReader(kCollectionFile));
 
   platform.console.clear();
-  const PrintSummary summary = printFrom(platform.files, collection, &platform.console);
+  const PrintSummary summary =
+      printFrom(platform.files, collectionRequest(platform.files), &platform.console,
+                "the book was not put in place, and zamprint.pdf is the one from before this "
+                "print");
 
   platform.console.clear();
   writeLine(platform.console, "production of sudoku's finished");
@@ -58,21 +250,24 @@ PrintSummary printCollection(Platform& platform) {
 }
 
 PrintSummary reprintCollection(Files& files) {
-  // Opened first: without a collection nothing is written, and nothing moves.
-  CollectionReader collection(files, kCollectionFile);
-  files.checkWritable();
-  files.checkNotALink(kPrintFile);
-  files.checkNotALink(kPrintSheetFile);
-  keepEarlierFile(files, kPrintFile);
-  return printFrom(files, collection, nullptr);
+  return printBook(files, collectionRequest(files));
+}
+
+PrintSummary printBook(Files& files, const PrintRequest& request) {
+  const std::string sheet = request.sheetName;
+  const std::string leftAsItWas =
+      request.textLayout
+          ? "nothing of this print was put in place: zamprint.txt and " + sheet +
+                " are as they were before it"
+          : "nothing of this print was put in place: " + sheet + " is as it was before it";
+  return printFrom(files, request, nullptr, leftAsItWas);
 }
 
 std::string describePrint(const PrintSummary& summary) {
   auto counted = [](int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  return std::string(kPrintFile) + ", " + kPrintSheetFile + ": " +
-         counted(summary.puzzles, "puzzle", "puzzles") + " on " +
+  return summary.outputs + ": " + counted(summary.puzzles, "puzzle", "puzzles") + " on " +
          counted(summary.pages, "page", "pages");
 }
 

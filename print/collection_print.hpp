@@ -1,19 +1,42 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
+#include "print/print_sheet.hpp"
 
 namespace sudoku {
 
+// A collection to print: a file of `files`, under the name a message gives it.
+struct CollectionSource {
+  Files* files = nullptr;
+  std::string name;
+  // Refused unless it begins as a collection does: a file a user names may be any file.
+  bool mustBeCollection = false;
+};
+
+// What a print reads and writes.
+struct PrintRequest {
+  std::vector<CollectionSource> sources;  // laid out in this order, numbered through
+  BookOptions book;
+  Files* sheetFiles = nullptr;  // where the drawn book goes; none: the files of the text layout
+  std::string sheetName = "zamprint.pdf";
+  bool textLayout = true;  // zamprint.txt beside it, of every puzzle read
+};
+
 // What a print of the collection laid out.
 struct PrintSummary {
-  int puzzles = 0;
-  int pages = 0;  // of zamprint.pdf
+  int puzzles = 0;  // in the drawn book
+  int pages = 0;    // of the drawn book
+  std::string outputs = "zamprint.txt, zamprint.pdf";
+  // What the user should know: lines of a collection left out, a paper not known. Each names
+  // its file or its setting.
+  std::vector<std::string> warnings;
 };
 
 // Phase D: lays every puzzle of verzam.txt out as a drawn grid in zamprint.txt, draws the
-// collection in zamprint.pdf, then shows that it is done and waits for a key.
+// collection's book in zamprint.pdf, then shows that it is done and waits for a key.
 PrintSummary printCollection(Platform& platform);
 
 // Lays the collection verzam.txt out again, as the end of a batch does: zamprint.txt, byte for
@@ -21,7 +44,13 @@ PrintSummary printCollection(Platform& platform);
 // missing verzam.txt is a FatalError before anything is written.
 PrintSummary reprintCollection(Files& files);
 
-// The line that tells it: "zamprint.txt, zamprint.pdf: 9 puzzles on 3 pages".
+// The print a request asks for. Every collection is read whole, and refused where it must be a
+// collection and is not, before any file changes; then zamprint.txt and the book are written to
+// temporaries, and put in place together once both are whole. A failure on the way leaves the
+// files there before this print as they were, and says so.
+PrintSummary printBook(Files& files, const PrintRequest& request);
+
+// The line that tells it: "zamprint.txt, zamprint.pdf: 9 puzzles on 4 pages".
 std::string describePrint(const PrintSummary& summary);
 
 }  // namespace sudoku

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace sudoku {
 
@@ -14,8 +16,20 @@ struct PaperSize {
 PaperSize a4Paper();
 
 // The system's default paper, as libpaper finds it (the PAPERSIZE variable, then the file that
-// PAPERCONF names or /etc/papersize); A4 where none is set or the name is not a paper libpaper
-// knows.
-PaperSize systemPaper();
+// PAPERCONF names or /etc/papersize); A4 where none is set. A name that libpaper does not know
+// is drawn on A4 too, and `warning` then says so.
+PaperSize systemPaper(std::string* warning = nullptr);
+
+// A paper libpaper knows by that name ("a4", "Letter"), or nothing.
+std::optional<PaperSize> paperNamed(std::string_view name);
+
+// A paper as a command line gives it: a name libpaper knows, or the width and height with a
+// unit, as the trim sizes of printed books are given ("6x9in", "210x297mm", "15x23cm",
+// "432x648pt"). Either the paper or what is wrong with the text.
+struct PaperChoice {
+  std::optional<PaperSize> paper;
+  std::string error;
+};
+PaperChoice choosePaper(std::string_view text);
 
 }  // namespace sudoku

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "formats/collection_file.hpp"
 #include "formats/file_names.hpp"
 #include "platform/fatal_error.hpp"
 
@@ -20,12 +24,25 @@ namespace sudoku {
 namespace {
 
 constexpr double kMillimetre = 72.0 / 25.4;
-constexpr double kMargin = 12 * kMillimetre;  // inside what printers leave blank, on A4 and Letter
+constexpr double kMargin = 12 * kMillimetre;       // inside what printers leave blank
+constexpr double kInnerMargin = 20 * kMillimetre;  // the bound side of a page of a bound book
 constexpr double kFooterBand = 8 * kMillimetre;
 constexpr double kFooterSize = 8;
+constexpr double kPartBand = 0.035;  // of the room on the page, for "Puzzles" or "Solutions"
 constexpr std::size_t kCellCount = 81;
 constexpr const char* kFace = "sans-serif";
 constexpr double kFilledGrey = 0.45;  // the digits a solver fills in, against black givens
+constexpr double kNoteGrey = 0.35;    // the page a grid's partner is on
+
+// A slot in cells: the heading band above the grid, the gaps between slots.
+constexpr double kHeadingBand = 0.7;
+constexpr double kHeadingSize = 0.4;
+constexpr double kGutter = 0.8;
+constexpr double kRowGap = 0.3;
+
+constexpr double kLargeCell = 20 * kMillimetre;  // large print: no smaller
+constexpr int kSolutionsPerPage = 12;
+constexpr int kLargeSolutionsPerPage = 4;
 
 bool isGivenDigit(char ch) {
   return ch >= '1' && ch <= '9';
@@ -46,65 +63,58 @@ bool isSolutionLine(std::string_view line) {
   return line.size() == kCellCount && std::all_of(line.begin(), line.end(), isGivenDigit);
 }
 
-// How one kind of page is filled: grids in columns and rows, each under a heading line.
-struct PageKind {
-  int columns;
-  int rows;
-  double headingSize;  // of the heading's text
-  double headingBand;  // from the top of a slot to its grid
-  double gutter;       // between columns
-  double rowGap;       // between rows
-  double largestCell;  // a roomy paper still gets grids of a sensible size
-  double thinLine;     // widths, in parts of a cell
+// How a kind of grid is drawn, in parts of a cell.
+struct GridStyle {
+  double thinLine;
   double boxLine;
   double borderLine;
 };
+constexpr GridStyle kPuzzleStyle{0.025, 0.08, 0.1};
+constexpr GridStyle kSolutionStyle{0.025, 0.07, 0.09};
 
-constexpr PageKind kPuzzlePage{.columns = 2,
-                               .rows = 3,
-                               .headingSize = 10,
-                               .headingBand = 7 * kMillimetre,
-                               .gutter = 8 * kMillimetre,
-                               .rowGap = 4 * kMillimetre,
-                               .largestCell = 11 * kMillimetre,
-                               .thinLine = 0.025,
-                               .boxLine = 0.08,
-                               .borderLine = 0.1};
-constexpr PageKind kSolutionPage{.columns = 3,
-                                 .rows = 4,
-                                 .headingSize = 8.5,
-                                 .headingBand = 5 * kMillimetre,
-                                 .gutter = 6 * kMillimetre,
-                                 .rowGap = 3 * kMillimetre,
-                                 .largestCell = 8 * kMillimetre,
-                                 .thinLine = 0.025,
-                                 .boxLine = 0.07,
-                                 .borderLine = 0.09};
-
-// Where the slots of a kind of page lie on the paper.
-struct SlotGeometry {
-  double cell;
-  double left;  // the first slot's top left corner
-  double top;
-  double stepX;  // from one slot to the next
-  double stepY;
+// The room for slots on a page: between the margins, below the part's heading and above the
+// footer.
+struct Room {
+  double width;
+  double height;
 };
 
-// The largest cells that let every slot fit between the margins and above the footer; the
-// slots together are centred in that room.
-SlotGeometry fitSlots(const PaperSize& paper, const PageKind& kind) {
-  const double roomX = paper.width - 2 * kMargin;
-  const double roomY = paper.height - 2 * kMargin - kFooterBand;
-  const double byWidth = (roomX - (kind.columns - 1) * kind.gutter) / (9 * kind.columns);
-  const double byHeight =
-      (roomY - kind.rows * kind.headingBand - (kind.rows - 1) * kind.rowGap) / (9 * kind.rows);
-  const double cell = std::min({byWidth, byHeight, kind.largestCell});
-  const double slotWidth = 9 * cell;
-  const double slotHeight = kind.headingBand + 9 * cell;
-  const double usedX = kind.columns * slotWidth + (kind.columns - 1) * kind.gutter;
-  const double usedY = kind.rows * slotHeight + (kind.rows - 1) * kind.rowGap;
-  return {cell, kMargin + (roomX - usedX) / 2, kMargin + (roomY - usedY) / 2,
-          slotWidth + kind.gutter, slotHeight + kind.rowGap};
+Room slotRoom(const PaperSize& paper, bool bound) {
+  const double height = paper.height - 2 * kMargin - kFooterBand;
+  return {paper.width - kMargin - (bound ? kInnerMargin : kMargin), height * (1 - kPartBand)};
+}
+
+// The largest cells with which `count` slots fit the room, in the arrangement of columns and
+// rows that gives the largest; no larger than `largest`.
+SlotGrid fitSlots(const Room& room, int count, double largest) {
+  SlotGrid best;
+  for (int columns = 1; columns <= count; ++columns) {
+    if (count % columns != 0) continue;
+    const int rows = count / columns;
+    const double byWidth = room.width / (9 * columns + (columns - 1) * kGutter);
+    const double byHeight = room.height / ((9 + kHeadingBand) * rows + (rows - 1) * kRowGap);
+    const double cell = std::min({byWidth, byHeight, largest});
+    if (cell > best.cell) best = {columns, rows, cell};
+  }
+  return best;
+}
+
+// A roomy paper still gets grids of a sensible size: the fewer a page, the larger they may be.
+double largestPuzzleCell(int perPage) {
+  switch (perPage) {
+    case 1:
+      return 22 * kMillimetre;
+    case 2:
+      return 17 * kMillimetre;
+    case 4:
+      return 14 * kMillimetre;
+    default:
+      return 11 * kMillimetre;
+  }
+}
+
+std::string millimetres(double points) {
+  return std::to_string(std::lround(points / kMillimetre));
 }
 
 struct SurfaceDone {
@@ -129,30 +139,91 @@ struct DigitStyle {
   std::array<double, 10> offsetY{};
 };
 
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // Draws the pages one after the other into the writer; only the page being drawn is held.
-class SheetDrawer {
+class BookDrawer {
  public:
-  SheetDrawer(FileWriter& out, const PaperSize& paper, const CollectionCount& count)
+  BookDrawer(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
+             const BookCount& count)
       : out_(out),
-        paper_(paper),
-        pages_(printSheetPages(count.puzzles)),
-        credit_(count.creditLine),
+        layout_(layout),
+        options_(options),
+        count_(count),
+        pages_(bookPages(layout, count.puzzles, options.solutions)),
         regular_(
             cairo_toy_font_face_create(kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL)),
         bold_(cairo_toy_font_face_create(kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD)) {
-    surface_.reset(cairo_pdf_surface_create_for_stream(&SheetDrawer::writeOut, this, paper.width,
+    const PaperSize& paper = layout.paper;
+    surface_.reset(cairo_pdf_surface_create_for_stream(&BookDrawer::writeOut, this, paper.width,
                                                        paper.height));
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, "Sudoku puzzles");
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, options.title.c_str());
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "sudoku-batch");
     cr_.reset(cairo_create(surface_.get()));
     check();
   }
 
-  void puzzle(int number, std::string_view line) {
-    const Slot slot = nextSlot(kPuzzlePage, kPuzzlesPerPage);
+  void titlePage() {
+    beginPage(nullptr);
+    const Room room = slotRoom(layout_.paper, layout_.bound);
+    const double width = room.width;
+    const double top = kMargin;
+    const double height = layout_.paper.height - 2 * kMargin - kFooterBand;
+    const double centreX = left() + width / 2;
+    const double size = std::min(0.075 * width, 0.05 * height);
+    setGrey(0);
+    double baseline = top + 0.22 * height;
+    fittedCentredText(options_.title, centreX, baseline, bold_.get(), size, width);
+
+    baseline += 1.6 * size;
+    if (count_.puzzles == 0) {
+      const char* none = count_.anyRead ? "None of the puzzles has the grade asked for."
+                                        : "There are no puzzles in this collection.";
+      centredText(none, centreX, baseline, regular_.get(), 0.4 * size);
+    } else {
+      centredText(counted(count_.puzzles, "puzzle", "puzzles"), centreX, baseline, regular_.get(),
+                  0.45 * size);
+      baseline += 0.6 * size;
+      for (int grade = 1; grade <= kGradeCount; ++grade) {
+        if (!options_.grades[static_cast<std::size_t>(grade)]) continue;
+        baseline += 0.55 * size;
+        centredText(gradeStars(grade) + "  " +
+                        std::to_string(count_.byGrade[static_cast<std::size_t>(grade)]),
+                    centreX, baseline, regular_.get(), 0.36 * size);
+      }
+    }
+
+    baseline += 1.4 * size;
+    const double textSize = 0.26 * size;
+    baseline = paragraph(
+        "How to play: fill every empty cell with a digit from 1 to 9, so that each row, each "
+        "column and each of the nine 3 \u00d7 3 boxes holds every digit once. Each puzzle has "
+        "exactly one solution, and logic alone finds it: no guess is ever needed.",
+        left(), baseline, textSize, width);
+    baseline += 0.8 * textSize;
+    paragraph(
+        "\u2605 The only cell left for a digit in a row, column or box, or the only digit left "
+        "for a cell, solves it in a few rounds. \u2605\u2605 The same, in more rounds. "
+        "\u2605\u2605\u2605 It also needs pairs: two cells of a row, column or box that can only "
+        "take the same two digits, which no other cell there can then take.",
+        left(), baseline, textSize, width);
+    centredText(count_.date, centreX, top + 0.92 * height, regular_.get(), 0.3 * size);
+  }
+
+  void puzzle(int number, std::string_view line, int grade) {
+    const Slot slot = nextSlot(Part::Puzzles, layout_.puzzles, kPuzzleStyle);
     const int givens = givensOf(line);
-    heading(slot, std::to_string(number) + " · " + std::to_string(givens) +
-                      (givens == 1 ? " given" : " givens"));
+    std::string partner;
+    if (options_.solutions) {
+      partner = "solution: page " + std::to_string(pages_.firstSolutionPage() +
+                                                   (number - 1) / layout_.solutions.perPage());
+    }
+    heading(slot,
+            std::to_string(number) + " \u00b7 " + gradeStars(grade) + " \u00b7 " +
+                counted(givens, "clue", "clues"),
+            partner);
     gridLines(slot);
     for (std::size_t k = 0; k < kCellCount; ++k)
       if (const char digit = givenAt(line, k)) this->digit(slot, k, digit, puzzleDigits_);
@@ -160,8 +231,10 @@ class SheetDrawer {
   }
 
   void solution(int number, std::string_view puzzleLine, std::string_view line) {
-    const Slot slot = nextSlot(kSolutionPage, kSolutionsPerPage);
-    heading(slot, std::to_string(number) + " · solution");
+    const Slot slot = nextSlot(Part::Solutions, layout_.solutions, kSolutionStyle);
+    heading(slot, std::to_string(number),
+            "puzzle: page " + std::to_string(pages_.firstPuzzlePage() +
+                                             (number - 1) / layout_.puzzles.perPage()));
     if (!isSolutionLine(line)) {
       note(slot);
       return;
@@ -172,12 +245,6 @@ class SheetDrawer {
     endDigits();
   }
 
-  void noPuzzles() {
-    beginPage();
-    centredText("There are no puzzles in this collection.", paper_.width / 2, paper_.height / 3,
-                regular_.get(), 14);
-  }
-
   void finish() {
     if (pageOpen_) endPage();
     cr_.reset();
@@ -186,15 +253,17 @@ class SheetDrawer {
   }
 
  private:
+  enum class Part { Title, Puzzles, Solutions };
+
   struct Slot {
     double x;  // the grid's top left corner
     double y;
     double cell;
-    const PageKind* kind;
+    const GridStyle* style;
   };
 
   static cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<SheetDrawer*>(closure);
+    auto* self = static_cast<BookDrawer*>(closure);
     if (self->failure_) return CAIRO_STATUS_WRITE_ERROR;
     try {
       self->out_.write(std::string_view(reinterpret_cast<const char*>(data), length));
@@ -215,25 +284,45 @@ class SheetDrawer {
                        std::string("cannot draw: ") + cairo_status_to_string(status));
   }
 
-  // The next slot of that kind of page, on a new page where the page is full or of another kind.
-  Slot nextSlot(const PageKind& kind, int perPage) {
-    if (pageOpen_ && (kind_ != &kind || slot_ == perPage)) endPage();
-    if (!pageOpen_) beginPage();
-    if (kind_ != &kind) {
-      kind_ = &kind;
-      geometry_ = fitSlots(paper_, kind);
-      prepareDigits(kind);
-    }
-    const int column = slot_ % kind.columns;
-    const int row = slot_ / kind.columns;
-    ++slot_;
-    return {geometry_.left + column * geometry_.stepX,
-            geometry_.top + row * geometry_.stepY + kind.headingBand, geometry_.cell, &kind};
+  // The left edge of the room on the page being drawn: a bound book's odd pages are right-hand
+  // pages, bound on their left.
+  double left() const {
+    if (!layout_.bound) return kMargin;
+    return page_ % 2 == 1 ? kInnerMargin : kMargin;
   }
 
-  void prepareDigits(const PageKind& kind) {
-    const double size = 0.62 * geometry_.cell;
-    if (&kind == &kPuzzlePage) {
+  // The next slot of that part, on a new page where the page is full or of another part.
+  Slot nextSlot(Part part, const SlotGrid& grid, const GridStyle& style) {
+    if (pageOpen_ && (part_ != part || slot_ == grid.perPage())) endPage();
+    if (!pageOpen_) beginPage(part == Part::Puzzles ? "Puzzles" : "Solutions");
+    if (part_ != part) {
+      part_ = part;
+      prepareDigits(part, grid.cell);
+    }
+    part_ = part;
+    const Room room = slotRoom(layout_.paper, layout_.bound);
+    const double cell = grid.cell;
+    const double slotWidth = 9 * cell;
+    const double slotHeight = (9 + kHeadingBand) * cell;
+    const double stepX = slotWidth + kGutter * cell;
+    const double stepY = slotHeight + kRowGap * cell;
+    const double usedX = grid.columns * stepX - kGutter * cell;
+    const double usedY = grid.rows * stepY - kRowGap * cell;
+    const double top = kMargin + partBandHeight();
+    const int column = slot_ % grid.columns;
+    const int row = slot_ / grid.columns;
+    ++slot_;
+    return {left() + (room.width - usedX) / 2 + column * stepX,
+            top + (room.height - usedY) / 2 + row * stepY + kHeadingBand * cell, cell, &style};
+  }
+
+  double partBandHeight() const {
+    return (layout_.paper.height - 2 * kMargin - kFooterBand) * kPartBand;
+  }
+
+  void prepareDigits(Part part, double cell) {
+    const double size = 0.62 * cell;
+    if (part == Part::Puzzles) {
       puzzleDigits_ = digitStyle(regular_.get(), size, 0);
     } else {
       givenDigits_ = digitStyle(bold_.get(), size, 0);
@@ -268,10 +357,18 @@ class SheetDrawer {
     cairo_set_font_size(cr_.get(), size);
   }
 
-  void beginPage() {
+  void setGrey(double grey) { cairo_set_source_rgb(cr_.get(), grey, grey, grey); }
+
+  // A new page, headed with the part's name where it has one.
+  void beginPage(const char* partName) {
     pageOpen_ = true;
     slot_ = 0;
     ++page_;
+    if (partName == nullptr) return;
+    const double band = partBandHeight();
+    const Room room = slotRoom(layout_.paper, layout_.bound);
+    setGrey(0);
+    centredText(partName, left() + room.width / 2, kMargin + 0.72 * band, bold_.get(), 0.55 * band);
   }
 
   void endPage() {
@@ -281,25 +378,58 @@ class SheetDrawer {
     check();
   }
 
+  // The credit line and the page number; in a bound book the number stands on the outer side.
   void footer() {
     cairo_t* cr = cr_.get();
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setGrey(0);
     useFont(regular_.get(), kFooterSize);
-    const double baseline = paper_.height - kMargin;
-    cairo_move_to(cr, kMargin, baseline);
-    cairo_show_text(cr, credit_.c_str());
-    const std::string page = "page " + std::to_string(page_) + " of " + std::to_string(pages_);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, page.c_str(), &extents);
-    cairo_move_to(cr, paper_.width - kMargin - extents.x_advance, baseline);
-    cairo_show_text(cr, page.c_str());
+    const double baseline = layout_.paper.height - kMargin;
+    const double roomLeft = left();
+    const double roomRight = roomLeft + slotRoom(layout_.paper, layout_.bound).width;
+    const std::string page =
+        "page " + std::to_string(page_) + " of " + std::to_string(pages_.total());
+    const bool numberLeft = layout_.bound && page_ % 2 == 0;
+    auto at = [&](const std::string& text, bool onLeft) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, text.c_str(), &extents);
+      cairo_move_to(cr, onLeft ? roomLeft : roomRight - extents.x_advance, baseline);
+      cairo_show_text(cr, text.c_str());
+    };
+    // The left one first, so that a reader's tools take the line in the order it reads.
+    if (numberLeft) {
+      at(page, true);
+      at(count_.creditLine, false);
+    } else {
+      at(count_.creditLine, true);
+      at(page, false);
+    }
   }
 
-  void heading(const Slot& slot, const std::string& text) {
-    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-    useFont(regular_.get(), slot.kind->headingSize);
-    cairo_move_to(cr_.get(), slot.x, slot.y - 0.4 * slot.kind->headingBand);
+  double advance(const std::string& text) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_.get(), text.c_str(), &extents);
+    return extents.x_advance;
+  }
+
+  // The grid's number and what it says of it on the left, where its partner is on the right;
+  // both smaller where they would not fit side by side.
+  void heading(const Slot& slot, const std::string& text, const std::string& partner) {
+    const double width = 9 * slot.cell;
+    double size = kHeadingSize * slot.cell;
+    useFont(regular_.get(), size);
+    const double needed = advance(text) + (partner.empty() ? 0 : advance(partner) + slot.cell);
+    if (needed > width) {
+      size *= width / needed;
+      useFont(regular_.get(), size);
+    }
+    const double baseline = slot.y - 0.2 * slot.cell;
+    setGrey(0);
+    cairo_move_to(cr_.get(), slot.x, baseline);
     cairo_show_text(cr_.get(), text.c_str());
+    if (partner.empty()) return;
+    setGrey(kNoteGrey);
+    cairo_move_to(cr_.get(), slot.x + width - advance(partner), baseline);
+    cairo_show_text(cr_.get(), partner.c_str());
   }
 
   // Thin lines between the cells, thick ones around the boxes and the grid.
@@ -314,15 +444,15 @@ class SheetDrawer {
         cairo_rel_line_to(cr, side, 0);
       }
     };
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setGrey(0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_width(cr, slot.kind->thinLine * slot.cell);
+    cairo_set_line_width(cr, slot.style->thinLine * slot.cell);
     rules({1, 2, 4, 5, 7, 8});
     cairo_stroke(cr);
-    cairo_set_line_width(cr, slot.kind->boxLine * slot.cell);
+    cairo_set_line_width(cr, slot.style->boxLine * slot.cell);
     rules({3, 6});
     cairo_stroke(cr);
-    cairo_set_line_width(cr, slot.kind->borderLine * slot.cell);
+    cairo_set_line_width(cr, slot.style->borderLine * slot.cell);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_rectangle(cr, slot.x, slot.y, side, side);
     cairo_stroke(cr);
@@ -343,7 +473,7 @@ class SheetDrawer {
   void endDigits() {
     if (!run_.empty()) {
       useFont(runStyle_->face, runStyle_->size);
-      cairo_set_source_rgb(cr_.get(), runStyle_->grey, runStyle_->grey, runStyle_->grey);
+      setGrey(runStyle_->grey);
       cairo_show_glyphs(cr_.get(), run_.data(), static_cast<int>(run_.size()));
       run_.clear();
     }
@@ -354,26 +484,61 @@ class SheetDrawer {
   void note(const Slot& slot) {
     const double centreX = slot.x + 4.5 * slot.cell;
     const double centreY = slot.y + 4.5 * slot.cell;
-    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-    centredText("no solution shown:", centreX, centreY - slot.kind->headingSize, regular_.get(),
-                slot.kind->headingSize);
-    centredText("its line is not 81 digits", centreX, centreY + slot.kind->headingSize,
-                regular_.get(), slot.kind->headingSize);
+    const double size = kHeadingSize * slot.cell;
+    setGrey(0);
+    centredText("no solution shown:", centreX, centreY - size, regular_.get(), size);
+    centredText("its line is not 81 digits", centreX, centreY + size, regular_.get(), size);
   }
 
-  void centredText(const char* text, double centreX, double baseline, cairo_font_face_t* face,
-                   double size) {
+  void centredText(const std::string& text, double centreX, double baseline,
+                   cairo_font_face_t* face, double size) {
     useFont(face, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_.get(), text, &extents);
-    cairo_move_to(cr_.get(), centreX - extents.x_advance / 2, baseline);
-    cairo_show_text(cr_.get(), text);
+    cairo_move_to(cr_.get(), centreX - advance(text) / 2, baseline);
+    cairo_show_text(cr_.get(), text.c_str());
+  }
+
+  // Centred, and smaller where it would be wider than `width`.
+  void fittedCentredText(const std::string& text, double centreX, double baseline,
+                         cairo_font_face_t* face, double size, double width) {
+    useFont(face, size);
+    const double wide = advance(text);
+    centredText(text, centreX, baseline, face, wide > width ? size * width / wide : size);
+  }
+
+  // The text in lines no wider than `width`, from `baseline` down; the baseline after it.
+  double paragraph(const std::string& text, double x, double baseline, double size, double width) {
+    useFont(regular_.get(), size);
+    setGrey(0);
+    std::string line;
+    auto show = [&] {
+      cairo_move_to(cr_.get(), x, baseline);
+      cairo_show_text(cr_.get(), line.c_str());
+      baseline += 1.35 * size;
+      line.clear();
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(start, end - start);
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && advance(longer) > width) {
+        show();
+        line = word;
+      } else {
+        line = longer;
+      }
+      start = end + 1;
+    }
+    if (!line.empty()) show();
+    return baseline;
   }
 
   FileWriter& out_;
-  PaperSize paper_;
-  int pages_;
-  std::string credit_;
+  const SheetLayout& layout_;
+  const BookOptions& options_;
+  const BookCount& count_;
+  BookPages pages_;
   std::exception_ptr failure_;
   std::unique_ptr<cairo_surface_t, SurfaceDone> surface_;
   std::unique_ptr<cairo_t, ContextDone> cr_;
@@ -384,14 +549,13 @@ class SheetDrawer {
   DigitStyle filledDigits_;
   const DigitStyle* runStyle_ = nullptr;
   std::vector<cairo_glyph_t> run_;  // the digits of one style not drawn yet
-  const PageKind* kind_ = nullptr;
-  SlotGeometry geometry_{};
+  Part part_ = Part::Title;
   bool pageOpen_ = false;
   int slot_ = 0;
   int page_ = 0;
 };
 
-// cairo and fontconfig keep fonts and caches for the life of the process. A sheet is the last
+// cairo and fontconfig keep fonts and caches for the life of the process. A book is the last
 // thing the program draws, so once it is done (or has failed) their memory goes back, and a
 // leak checker finds none of it left.
 struct DrawingCaches {
@@ -410,42 +574,65 @@ int pagesFor(int grids, int perPage) {
 
 }  // namespace
 
-int printSheetPages(int puzzles) {
-  if (puzzles == 0) return 1;
-  return pagesFor(puzzles, kPuzzlesPerPage) + pagesFor(puzzles, kSolutionsPerPage);
+LayoutChoice layOutSheet(const PaperSize& paper, const BookOptions& options) {
+  const Room room = slotRoom(paper, options.bound);
+  SheetLayout layout{paper, options.bound, {}, {}};
+  if (options.large) {
+    // Two a page where the paper has room for two such grids, one where it has room for one.
+    layout.puzzles = fitSlots(room, 2, 26 * kMillimetre);
+    if (layout.puzzles.cell < kLargeCell) layout.puzzles = fitSlots(room, 1, 26 * kMillimetre);
+    if (layout.puzzles.cell < kLargeCell) {
+      return {std::nullopt, "large print needs cells of 20 mm, and on " + paper.name + " (" +
+                                millimetres(paper.width) + " x " + millimetres(paper.height) +
+                                " mm) they can be no more than " +
+                                millimetres(layout.puzzles.cell) + " mm"};
+    }
+    layout.solutions = fitSlots(room, kLargeSolutionsPerPage, 13 * kMillimetre);
+  } else {
+    layout.puzzles = fitSlots(room, options.perPage, largestPuzzleCell(options.perPage));
+    layout.solutions = fitSlots(room, kSolutionsPerPage, 8 * kMillimetre);
+  }
+  return {layout, ""};
 }
 
-void writePrintSheet(Files& files, const PaperSize& paper, const CollectionCount& count) {
-  const DrawingCaches released;  // after the drawer below, and the writer it writes into
-  const std::unique_ptr<FileWriter> out = files.openWriter(kPrintSheetFile);
-  SheetDrawer drawer(*out, paper, count);
-  if (count.puzzles == 0) {
-    drawer.noPuzzles();
-  } else {
-    CollectionReader puzzles(files, kCollectionFile);
-    int number = 0;
-    puzzles.forEachEntry([&](std::size_t m, std::string_view entry) {
-      if (isPuzzleEntry(m, entry)) drawer.puzzle(++number, entry);
-    });
+BookPages bookPages(const SheetLayout& layout, int puzzles, bool solutions) {
+  BookPages pages;
+  pages.puzzlePages = pagesFor(puzzles, layout.puzzles.perPage());
+  if (solutions) pages.solutionPages = pagesFor(puzzles, layout.solutions.perPage());
+  return pages;
+}
 
-    // A puzzle's solution is the entry after its puzzle line.
-    CollectionReader solutions(files, kCollectionFile);
-    std::string puzzleLine;
-    bool awaiting = false;
+void drawBook(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
+              const BookCount& count, BookGrids& grids) {
+  const DrawingCaches released;  // after the drawer below
+  BookDrawer drawer(out, layout, options, count);
+  drawer.titlePage();
+  int number = 0;
+  grids.forEachPuzzle(
+      [&](std::string_view line, int grade) { drawer.puzzle(++number, line, grade); });
+  if (options.solutions) {
     number = 0;
-    solutions.forEachEntry([&](std::size_t m, std::string_view entry) {
-      if (m <= kCollectionHeaderLines) return;
-      if (awaiting) drawer.solution(number, puzzleLine, entry);
-      awaiting = isPuzzleEntry(m, entry);
-      if (awaiting) {
-        puzzleLine.assign(entry);
-        ++number;
-      }
+    grids.forEachSolution([&](std::string_view puzzle, std::string_view solution) {
+      drawer.solution(++number, puzzle, solution);
     });
-    if (awaiting) drawer.solution(number, puzzleLine, "");
   }
   drawer.finish();
-  out->commit();
+}
+
+std::string bookDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr && *fixed != '\0') {
+    now = static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10));
+    ::gmtime_r(&now, &parts);
+  } else {
+    ::localtime_r(&now, &parts);
+  }
+  static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+  return std::to_string(parts.tm_mday) + " " + kMonths[parts.tm_mon] + " " +
+         std::to_string(parts.tm_year + 1900);
 }
 
 }  // namespace sudoku

@@ -1,28 +1,91 @@
 #pragma once
 
+// The drawn book, zamprint.pdf: a title page, then the puzzles under a heading, then their
+// solutions under another, every page with the credit line and "page P of N" at its foot.
+
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.hpp"
+#include "print/grade.hpp"
 #include "print/paper.hpp"
 
 namespace sudoku {
 
-inline constexpr int kPuzzlesPerPage = 6;     // two columns of three
-inline constexpr int kSolutionsPerPage = 12;  // three columns of four
-
-// What the drawn sheet needs to know before its first page: the footer of every page shows the
-// credit line and the number of pages.
-struct CollectionCount {
-  int puzzles = 0;
-  std::string creditLine;
+// How the book is made; the defaults are the book a batch draws.
+struct BookOptions {
+  std::string title = "Sudoku";
+  int perPage = 6;     // puzzles a page: 1, 2, 4 or 6
+  bool large = false;  // large print: cells of at least 20 mm, at most two puzzles a page
+  bool solutions = true;
+  std::array<bool, kGradeCount + 1> grades{false, true, true, true};  // [g]: grade g is printed
+  std::optional<PaperSize> paper;                                     // none: the system's
+  bool bound = false;  // margins wider on the inner side, mirrored from page to page
 };
 
-// The puzzle pages, then the solution pages; one page, saying there are none, for no puzzle.
-int printSheetPages(int puzzles);
+// What the book holds, known before its first page is drawn.
+struct BookCount {
+  int puzzles = 0;  // those printed
+  std::array<int, kGradeCount + 1> byGrade{};
+  bool anyRead = false;  // the collections held a puzzle, printed or not
+  std::string creditLine;
+  std::string date;  // as the title page shows it, "18 December 2026"
+};
 
-// Draws zamprint.pdf from verzam.txt on `paper`, page by page: the puzzles in collection order,
-// then their solutions, each grid under its number in the collection. Reads the collection
-// twice, a piece at a time, so that memory does not grow with it.
-void writePrintSheet(Files& files, const PaperSize& paper, const CollectionCount& count);
+// Where the grids of one kind of page go: columns and rows of slots, each a grid under its
+// heading, with cells of `cell` points.
+struct SlotGrid {
+  int columns = 0;
+  int rows = 0;
+  double cell = 0;
+  int perPage() const { return columns * rows; }
+};
+
+struct SheetLayout {
+  PaperSize paper;
+  bool bound = false;
+  SlotGrid puzzles;
+  SlotGrid solutions;
+};
+
+// The layout of the book on its paper, or what keeps it from fitting there.
+struct LayoutChoice {
+  std::optional<SheetLayout> layout;
+  std::string error;
+};
+LayoutChoice layOutSheet(const PaperSize& paper, const BookOptions& options);
+
+// Page numbers, the title page being page 1.
+struct BookPages {
+  int puzzlePages = 0;
+  int solutionPages = 0;
+  int total() const { return 1 + puzzlePages + solutionPages; }
+  int firstPuzzlePage() const { return 2; }
+  int firstSolutionPage() const { return 2 + puzzlePages; }
+};
+BookPages bookPages(const SheetLayout& layout, int puzzles, bool solutions);
+
+// The book's grids in order, read from the collections anew by each call: the printed puzzles
+// with their grades, then each printed puzzle with its solution line.
+class BookGrids {
+ public:
+  virtual ~BookGrids() = default;
+  virtual void forEachPuzzle(
+      const std::function<void(std::string_view line, int grade)>& visit) = 0;
+  virtual void forEachSolution(
+      const std::function<void(std::string_view puzzle, std::string_view solution)>& visit) = 0;
+};
+
+// Draws the book into `out`, page by page; only the page being drawn is held. Numbers the
+// puzzles 1, 2, ... as they are drawn.
+void drawBook(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
+              const BookCount& count, BookGrids& grids);
+
+// The date of the title page: today, or the day of SOURCE_DATE_EPOCH where it is set, so that a
+// book can be made again byte for byte.
+std::string bookDate();
 
 }  // namespace sudoku

@@ -96,7 +96,8 @@ struct PassesRun {
 // The passes, until the grid is full, the budget is spent or no later pass can change anything:
 // each recomputes the candidates, searches the hidden singles of its kind, applies the pair marks
 // and places the naked singles, restarting at once when it placed one; a pass that placed none
-// searches the naked pairs and is counted and shown.
+// searches the naked pairs (unless the solve is with singles alone) and is counted and shown.
+template <bool kWithPairs>
 PassesRun runPasses(SolverWork& work, PassBudget& budget, ProgressHook showProgress,
                     SolveRecord* record) {
   PassGrid& grid = work.grid;
@@ -125,7 +126,7 @@ PassesRun runPasses(SolverWork& work, PassBudget& budget, ProgressHook showProgr
       continue;
     }
 
-    const bool marked = !full && nakedPairsInUnits(grid);
+    const bool marked = kWithPairs && !full && nakedPairsInUnits(grid);
     ++budget.passCount;
     assert(grid.filled == filledCells(grid));
     counts.filledCount = grid.filled;
@@ -207,7 +208,7 @@ SolveOutcome solve(Solver& solver, PassBudget& budget, ProgressHook showProgress
     return replay(*record, work, budget, showProgress);
   if (record != nullptr) record->held = false;
 
-  const PassesRun run = runPasses(work, budget, showProgress, record);
+  const PassesRun run = runPasses<true>(work, budget, showProgress, record);
   if (run.quiet) countQuietPasses(budget, showProgress);
   work.counts.checkFailed = checkFailedOf(work.grid, work.counts.filledCount);
   if (record != nullptr && work.counts.filledCount == kCells && work.counts.checkFailed == 0 &&
@@ -235,6 +236,22 @@ Grid gridOf(const Solver& solver) {
 
 int filledCount(const Solver& solver) {
   return workOf(solver).counts.filledCount;
+}
+
+PuzzleDifficulty assessDifficulty(Solver& solver, const Grid& puzzle) {
+  constexpr int kPassLimit = 100;  // as the reduction allows; the solves here start fresh
+  auto quiet = [] {};
+  SolverWork& work = workOf(solver);
+  prepareSolve(solver, puzzle);
+  PassBudget singles{kPassLimit};
+  work.solveSinceLoad = true;  // not a solve to record: the passes differ from a whole solve's
+  runPasses<false>(work, singles, quiet, nullptr);
+  const bool singlesSolve = work.grid.filled == kCells && checkFailedOf(work.grid, kCells) == 0;
+
+  prepareSolve(solver, puzzle);
+  PassBudget budget{kPassLimit};
+  const bool solved = solve(solver, budget, quiet) == SolveOutcome::Solved;
+  return {solved, solved && !singlesSolve, budget.passCount};
 }
 
 // With every value a digit, each unit's placed digits are those its texts read as.

@@ -81,4 +81,14 @@ Grid gridOf(const Solver& solver);
 // The cells with a value at the last counted pass.
 int filledCount(const Solver& solver);
 
+// What a puzzle asks of a reader who solves it as this solver does, each from a fresh load:
+// whether the solver's passes solve it at all, whether they need the naked pairs (hidden and
+// naked singles alone do not solve it), and how many counted passes the whole solve takes.
+struct PuzzleDifficulty {
+  bool solved = false;
+  bool needsPairs = false;
+  int passes = 0;
+};
+PuzzleDifficulty assessDifficulty(Solver& solver, const Grid& puzzle);
+
 }  // namespace sudoku

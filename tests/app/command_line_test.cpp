@@ -81,8 +81,6 @@ TEST(CommandLine, AnUnknownArgumentIsRefusedWithStatus2AndTouchesNothing) {
                         {{""}, ""},
                         {{"--help", "extra"}, "extra"},
                         {{"-x", "-h"}, "-x"},
-                        {{"print", "bogus"}, "bogus"},
-                        {{"print", "print"}, "print"},
                         {{"-V", "print"}, "print"},
                         {{"PRINT"}, "PRINT"}};
   for (const auto& [arguments, refused] : cases) {

@@ -128,7 +128,7 @@ std::vector<std::string> expectedNames(const std::string& prefix,
 TEST(Batch, ABatchOfThreeLeavesItsFilesComplete) {
   FakePlatform fake;
   fake.dir.write("control.txt", batch().text());
-  EXPECT_EQ(runProgram(fake.platform), 0);
+  EXPECT_TRUE(runProgram(fake.platform).warnings.empty());
 
   const auto puzzles = collection(fake);
   ASSERT_EQ(puzzles.size(), 3U);
@@ -211,7 +211,7 @@ TEST(Batch, ThePromptPrintsOnPAndStopsOnAnyOtherKey) {
     s.runTotal = "1";
     s.printMode = "0";
     fake.dir.write("control.txt", s.text());
-    EXPECT_EQ(runProgram(fake.platform), 0);
+    EXPECT_TRUE(runProgram(fake.platform).warnings.empty());
     EXPECT_EQ(fake.dir.exists("zamprint.txt"), c.prints);
     if (c.prints) {
       EXPECT_EQ(fake.keyboard.waits(), 2);

@@ -296,10 +296,16 @@ TEST(Reprint, WritesWhatTheBatchWritesAndChangesNothingElse) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"control.txt", "count.txt", "verzam.txt",
                                                   "zamprint.pdf", "zamprint.txt"}));
   EXPECT_EQ(summary.puzzles, 9);
-  EXPECT_EQ(summary.pages, 3);
-  EXPECT_EQ(describePrint(summary), "zamprint.txt, zamprint.pdf: 9 puzzles on 3 pages");
-  EXPECT_EQ(describePrint({1, 2}), "zamprint.txt, zamprint.pdf: 1 puzzle on 2 pages");
-  EXPECT_EQ(describePrint({0, 1}), "zamprint.txt, zamprint.pdf: 0 puzzles on 1 page");
+  EXPECT_EQ(summary.pages, 4);
+  EXPECT_EQ(describePrint(summary), "zamprint.txt, zamprint.pdf: 9 puzzles on 4 pages");
+  PrintSummary one;
+  one.puzzles = 1;
+  one.pages = 3;
+  EXPECT_EQ(describePrint(one), "zamprint.txt, zamprint.pdf: 1 puzzle on 3 pages");
+  PrintSummary none;
+  none.pages = 1;
+  none.outputs = "book.pdf";
+  EXPECT_EQ(describePrint(none), "book.pdf: 0 puzzles on 1 page");
 }
 
 TEST(Reprint, AMissingCollectionIsFatalAndWritesNothing) {
@@ -317,6 +323,32 @@ TEST(Reprint, AMissingCollectionIsFatalAndWritesNothing) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"zamprint.pdf", "zamprint.txt"}));
   EXPECT_EQ(dir.read("zamprint.txt"), "an earlier print\r\n");
   EXPECT_EQ(dir.read("zamprint.pdf"), "an earlier sheet");
+}
+
+// A line where a puzzle line should be that is none is left out of both files, as the layout
+// has always done, and now said, naming the line; a solution line after its puzzle is no such
+// line. Past ten, the rest are counted.
+TEST(CollectionPrint, LinesLeftOutAreNamedInTheWarnings) {
+  std::vector<std::string> lines = {puzzleLine(puzzleA(), 24),    kSolutionA,
+                                    "000000000000000000000   24", kSolutionB,
+                                    puzzleLine(kSolutionB, 81),   kSolutionB};
+  PrintRun run;
+  const PrintSummary summary = run.run(collectionOf(lines));
+  EXPECT_EQ(summary.puzzles, 2);
+  const std::string leftOut =
+      " is neither a puzzle line (81 cells, two blanks, the givens and \"s\") nor the solution "
+      "after one, so it is left out";
+  EXPECT_EQ(summary.warnings,
+            (std::vector<std::string>{
+                "verzam.txt: line 6: \"000000000000000000000   24\"" + leftOut,
+                "verzam.txt: line 7: \"" + kSolutionB.substr(0, 40) + "...\"" + leftOut}));
+
+  std::vector<std::string> many = {puzzleLine(puzzleA(), 24), kSolutionA};
+  for (int i = 0; i < 13; ++i) many.push_back("not a puzzle " + std::to_string(i));
+  PrintRun crowded;
+  const PrintSummary crowdedSummary = crowded.run(collectionOf(many));
+  ASSERT_EQ(crowdedSummary.warnings.size(), 11u);
+  EXPECT_EQ(crowdedSummary.warnings.back(), "3 more lines are left out");
 }
 
 }  // namespace

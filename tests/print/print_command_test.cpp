@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/child_process.hpp"
 #include "support/fakes.hpp"
@@ -20,10 +24,24 @@ using testing::Outcome;
 using testing::RunOptions;
 using testing::TempDir;
 
-Outcome print(const TempDir& dir) {
+Outcome print(const TempDir& dir, std::vector<std::string> arguments = {},
+              std::function<void()> inChild = {}) {
   RunOptions options;
   options.arguments = {"print"};
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  options.inChild = std::move(inChild);
   return testing::runExecutable(dir.path(), options);
+}
+
+const std::string kHeader = "made by Jostavrin Varnokel\r\n\r\n\r\n";
+
+// A collection of `puzzles` from the fixture of 24.
+std::string collectionOf(int puzzles) {
+  std::ifstream file(SUDOKU_SOURCE_DIR "/tests/print/fixtures/collection24.txt", std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(file), {}};
+  std::size_t end = kHeader.size();
+  for (int line = 0; line < 2 * puzzles; ++line) end = all.find("\r\n", end) + 2;
+  return all.substr(0, end);
 }
 
 TEST(PrintCommand, LaysOutTheBatchsCollectionAgainAndTouchesNothingElse) {
@@ -41,7 +59,7 @@ TEST(PrintCommand, LaysOutTheBatchsCollectionAgainAndTouchesNothingElse) {
   std::map<std::string, std::string> before = dir.contents();
   const Outcome run = print(dir);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "zamprint.txt, zamprint.pdf: 7 puzzles on 3 pages\n");
+  EXPECT_EQ(run.out, "zamprint.txt, zamprint.pdf: 7 puzzles on 4 pages\n");
   EXPECT_EQ(run.err, "");
 
   std::map<std::string, std::string> after = dir.contents();
@@ -84,6 +102,140 @@ TEST(PrintCommand, IsRefusedWhileABatchRunsInTheDirectory) {
   EXPECT_FALSE(dir.exists("zamprint.txt"));
   batch.closeInput();
   EXPECT_EQ(batch.finish().status, 0);
+}
+
+TEST(PrintCommand, AnUnknownOptionOrABadValueIsRefusedWithStatus2AndTouchesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refusal;  // after "sudoku-batch: print: "
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus' (try 'sudoku-batch --help')"},
+      {{"-x"}, "unknown option '-x' (try 'sudoku-batch --help')"},
+      {{"--title"}, "--title needs a value"},
+      {{"--title="}, "--title needs a text"},
+      {{"--per-page", "5"}, "--per-page: \"5\" is not 1, 2, 4 or 6"},
+      {{"--per-page=six"}, "--per-page: \"six\" is not 1, 2, 4 or 6"},
+      {{"--grade", "4"}, "--grade: \"4\" is not a list of grades from 1 to 3, as 1,2"},
+      {{"--grade", "1,,2"}, "--grade: \"1,,2\" is not a list of grades from 1 to 3, as 1,2"},
+      {{"--grade="}, "--grade: \"\" is not a list of grades from 1 to 3, as 1,2"},
+      {{"--paper", "leter"},
+       "--paper: \"leter\" is neither a paper this system knows (a4, letter, ...) nor a size "
+       "such as 6x9in or 210x297mm"},
+      {{"--paper", "6x9ft"},
+       "--paper: \"6x9ft\" is not a size such as 6x9in or 210x297mm (the units: mm, cm, in, pt)"},
+      {{"--paper=1x1in"},
+       "--paper: \"1x1in\" has a side of 25 mm; each side must be from 60 to "
+       "1200 mm"},
+      {{"--output", ""}, "--output: \"\" is not a file name"},
+      {{"--output", "books/"}, "--output: \"books/\" is not a file name"},
+      {{"--large=yes"}, "--large takes no value"},
+      {{"--large", "--per-page", "2"},
+       "--large and --per-page cannot go together: large print is two a page at most"},
+      {{"--large", "--paper", "a5"},
+       "large print needs cells of 20 mm, and on a5 (148 x 210 mm) they can be no more than 14 "
+       "mm"},
+      {{"--output", "verzam.txt"},
+       "--output: \"verzam.txt\" is verzam.txt, a collection this "
+       "print reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    TempDir dir;
+    dir.write("verzam.txt", collectionOf(2));
+    const auto before = dir.contents();
+    const Outcome run = print(dir, c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "sudoku-batch: print: " + c.refusal + "\n");
+    EXPECT_EQ(dir.contents(), before);
+  }
+}
+
+// A file named that is not a collection is named with its line, and nothing is written; the
+// collections named are laid out in their order as one book.
+TEST(PrintCommand, CollectionsNamedAreJoinedAndAFileThatIsNoneIsRefused) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.pathOf("earlier"));
+  dir.write("earlier/verzam.2026-12-18T19-02-47.txt", collectionOf(5));
+  dir.write("verzam.txt", collectionOf(3));
+  dir.write("control.txt", Control{}.text());
+  const auto before = dir.contents();
+  const struct {
+    std::vector<std::string> files;
+    std::string report;
+  } refused[] = {
+      {{"verzam.txt", "control.txt"},
+       "control.txt: line 1: \"sud\": not a collection of puzzles, which begins with \"made by "
+       "Jostavrin Varnokel\" and two empty lines"},
+      {{"verzam.txt", "missing.txt"}, "missing.txt: cannot open: No such file or directory"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.report);
+    const Outcome run = print(dir, r.files);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "sudoku-batch: " + r.report + "\n");
+    EXPECT_EQ(dir.contents(), before);
+  }
+  const Outcome run =
+      print(dir, {"earlier/verzam.2026-12-18T19-02-47.txt", dir.pathOf("verzam.txt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "zamprint.txt, zamprint.pdf: 8 puzzles on 4 pages\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// --output puts the book where it says, keeps a book that was there in earlier/ beside it, and
+// writes no zamprint.txt.
+TEST(PrintCommand, AnOutputElsewhereIsTheOnlyFileWritten) {
+  TempDir dir;
+  dir.write("verzam.txt", collectionOf(7));
+  std::filesystem::create_directory(dir.pathOf("books"));
+  dir.write("books/winter.pdf", "an earlier book");
+  const Outcome run =
+      print(dir, {"--output", "books/winter.pdf", "--title", "Winter", "--no-solutions"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "books/winter.pdf: 7 puzzles on 3 pages\n");
+  EXPECT_TRUE(dir.read("books/winter.pdf").starts_with("%PDF-"));
+  EXPECT_FALSE(dir.exists("zamprint.txt"));
+  EXPECT_FALSE(dir.exists("zamprint.pdf"));
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.pathOf("books/earlier")))
+    kept.push_back(entry.path().filename().string());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(dir.read("books/earlier/" + kept[0]), "an earlier book");
+  EXPECT_EQ(run.err, "sudoku-batch: books/earlier/: winter.pdf from before this run kept here as " +
+                         kept[0] + "\n");
+}
+
+// What the user should know goes to standard error once: a paper the system does not know, a
+// line of the collection left out, from the print and from the end of a batch alike.
+TEST(PrintCommand, AnUnknownPaperAndLinesLeftOutAreSaidOnce) {
+  TempDir dir;
+  std::string collection = collectionOf(3);
+  collection.insert(kHeader.size(), "a stray line\r\n");
+  dir.write("verzam.txt", collection);
+  const Outcome run = print(dir, {}, [] { ::setenv("PAPERSIZE", "leter", 1); });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "zamprint.txt, zamprint.pdf: 3 puzzles on 3 pages\n");
+  EXPECT_EQ(run.err,
+            "sudoku-batch: warning: verzam.txt: line 4: \"a stray line\" is neither a puzzle line "
+            "(81 cells, two blanks, the givens and \"s\") nor the solution after one, so it is "
+            "left out\n"
+            "sudoku-batch: warning: PAPERSIZE names \"leter\", a paper this system does not know; "
+            "drawn on A4\n");
+
+  TempDir batch;
+  Control control;
+  control.runTotal = " 2 ";
+  control.printMode = " 1000 ";
+  batch.write("control.txt", control.text());
+  RunOptions options;
+  options.inChild = [] { ::setenv("PAPERSIZE", "leter", 1); };
+  const Outcome made = testing::runExecutable(batch.path(), options);
+  EXPECT_EQ(made.status, 0);
+  EXPECT_EQ(made.err,
+            "sudoku-batch: warning: PAPERSIZE names \"leter\", a paper this system does not know; "
+            "drawn on A4\n");
 }
 
 }  // namespace

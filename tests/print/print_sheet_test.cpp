@@ -1,5 +1,5 @@
-// The drawn print sheet, read back as a reader's tools see it: the text that pdftotext takes out
-// of it and the pages that pdfinfo counts.
+// The drawn book, read back as a reader's tools see it: the text that pdftotext takes out of it,
+// the pages that pdfinfo counts and the pages as pdftoppm draws them.
 
 #include "print/print_sheet.hpp"
 
@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -15,7 +18,9 @@
 #include <vector>
 
 #include "platform/fatal_error.hpp"
+#include "platform/posix_files.hpp"
 #include "print/collection_print.hpp"
+#include "print/grade.hpp"
 #include "print/paper.hpp"
 #include "support/fakes.hpp"
 #include "support/memory_files.hpp"
@@ -23,40 +28,44 @@
 namespace sudoku {
 namespace {
 
+constexpr double kMillimetre = 72.0 / 25.4;
 const std::string kHeader = "made by Jostavrin Varnokel\r\n\r\n\r\n";
-const std::string kSolutions[] = {
-    "468931527751624839392578461134756298289413675675289314846192753513867942927345186",
-    "317849265245736891869512473456398712732164958981257634174925386693481527528673149",
-    "153246798472398165968517342246185973395472681781963254617834529829751436534629817",
-};
 
-// Puzzle n of a test collection: a solution with a pattern of cells emptied that differs from
-// puzzle to puzzle, in the collection's form.
-struct TestPuzzle {
-  std::string grid;
+struct Puzzle {
+  std::string line;  // as the collection holds it
   std::string solution;
-  int givens = 0;
-  std::string line() const { return grid + "  " + " " + std::to_string(givens) + "s"; }
+  std::string grid() const { return line.substr(0, 81); }
 };
 
-TestPuzzle testPuzzle(int n) {
-  TestPuzzle puzzle;
-  puzzle.solution = kSolutions[n % 3];
-  puzzle.grid = puzzle.solution;
-  for (std::size_t k = 0; k < 81; ++k) {
-    if ((k * 7 + static_cast<std::size_t>(n) * 5) % 10 < 7) puzzle.grid[k] = '0';
-    if (puzzle.grid[k] != '0') ++puzzle.givens;
-  }
-  return puzzle;
+// 24 puzzles of a batch with the shipped settings, of every grade.
+const std::vector<Puzzle>& fixturePuzzles() {
+  static const std::vector<Puzzle> puzzles = [] {
+    std::ifstream file(SUDOKU_SOURCE_DIR "/tests/print/fixtures/collection24.txt",
+                       std::ios::binary);
+    std::vector<Puzzle> read;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    for (std::size_t i = 3; i + 1 < lines.size(); i += 2) read.push_back({lines[i], lines[i + 1]});
+    return read;
+  }();
+  return puzzles;
 }
 
-std::string collectionOf(int puzzles) {
+std::string collectionOf(const std::vector<Puzzle>& puzzles) {
   std::string text = kHeader;
-  for (int n = 1; n <= puzzles; ++n) {
-    const TestPuzzle puzzle = testPuzzle(n);
-    text += puzzle.line() + "\r\n" + puzzle.solution + "\r\n";
-  }
+  for (const Puzzle& puzzle : puzzles) text += puzzle.line + "\r\n" + puzzle.solution + "\r\n";
   return text;
+}
+
+// The first `count` puzzles of the fixture, again from the start where it has fewer.
+std::vector<Puzzle> puzzlesOf(int count) {
+  std::vector<Puzzle> puzzles;
+  for (int n = 0; n < count; ++n)
+    puzzles.push_back(fixturePuzzles()[static_cast<std::size_t>(n) % fixturePuzzles().size()]);
+  return puzzles;
 }
 
 std::string run(const std::string& command) {
@@ -69,23 +78,41 @@ std::string run(const std::string& command) {
   return output;
 }
 
-// One grid as pdftotext gives it: its heading, and the digits and words below it.
+int givensOf(const std::string& grid) {
+  return static_cast<int>(
+      std::count_if(grid.begin(), grid.end(), [](char ch) { return ch >= '1' && ch <= '9'; }));
+}
+
+std::string givenDigits(const std::string& grid) {
+  std::string digits;
+  for (const char ch : grid)
+    if (ch >= '1' && ch <= '9') digits += ch;
+  return digits;
+}
+
+// One grid as pdftotext gives it: its heading's parts, and the digits below it.
 struct ReadGrid {
-  std::string heading;
+  int number = 0;
+  std::string stars;  // puzzles only
+  int clues = 0;
+  int partnerPage = 0;  // the page of its solution, or of its puzzle; 0 for none
   std::string digits;
   std::string words;
 };
 
 struct ReadPage {
+  std::string part;  // "Puzzles", "Solutions", or empty for the title page
   std::vector<ReadGrid> grids;
-  std::string footer;  // the credit line and "page P of N", one line or two joined by a blank
+  std::string footer;
   std::string text;
 };
 
 // Splits `pdftotext -raw` output at the page breaks, and each page at the grids' headings.
 std::vector<ReadPage> readPages(const std::string& text) {
-  static const std::regex heading(R"(\d+ · (\d+ givens?|solution))");
-  static const std::regex footer(R"((.* )?page \d+ of \d+)");
+  static const std::regex puzzleHeading(
+      R"((\d+) · ((?:★)+) · (\d+) clues?( solution: page (\d+))?)");
+  static const std::regex solutionHeading(R"((\d+) puzzle: page (\d+))");
+  static const std::regex footer(R"((.* )?page \d+ of \d+( .*)?)");
   std::vector<ReadPage> pages;
   std::stringstream byPage(text);
   for (std::string pageText; std::getline(byPage, pageText, '\f');) {
@@ -94,10 +121,16 @@ std::vector<ReadPage> readPages(const std::string& text) {
     page.text = pageText;
     std::stringstream byLine(pageText);
     for (std::string line; std::getline(byLine, line);) {
-      if (std::regex_match(line, heading)) {
-        page.grids.push_back({line, "", ""});
-      } else if (std::regex_match(line, footer) || line == "made by Jostavrin Varnokel") {
-        page.footer += (page.footer.empty() ? "" : " ") + line;
+      std::smatch match;
+      if (line == "Puzzles" || line == "Solutions") {
+        page.part = line;
+      } else if (std::regex_match(line, match, puzzleHeading)) {
+        page.grids.push_back({std::stoi(match[1]), match[2], std::stoi(match[3]),
+                              match[5].matched ? std::stoi(match[5]) : 0, "", ""});
+      } else if (std::regex_match(line, match, solutionHeading)) {
+        page.grids.push_back({std::stoi(match[1]), "", 0, std::stoi(match[2]), "", ""});
+      } else if (std::regex_match(line, footer)) {
+        page.footer = line;
       } else if (!page.grids.empty()) {
         for (const char ch : line)
           if (ch >= '1' && ch <= '9') page.grids.back().digits += ch;
@@ -109,56 +142,6 @@ std::vector<ReadPage> readPages(const std::string& text) {
   return pages;
 }
 
-std::string givenDigits(const std::string& grid) {
-  std::string digits;
-  for (std::size_t k = 0; k < 81 && k < grid.size(); ++k)
-    if (grid[k] >= '1' && grid[k] <= '9') digits += grid[k];
-  return digits;
-}
-
-// A directory holding a collection, printed on the paper named.
-struct PrintedSheet {
-  PrintedSheet(const std::string& collection, const char* paper) {
-    ::setenv("PAPERSIZE", paper, 1);
-    fake.dir.write("verzam.txt", collection);
-    summary = reprintCollection(fake.files);
-    ::unsetenv("PAPERSIZE");
-  }
-  std::string text() const { return run("pdftotext -raw " + path() + " - 2>&1"); }
-  std::string info() const { return run("pdfinfo " + path() + " 2>&1"); }
-  std::string path() const { return fake.dir.pathOf("zamprint.pdf"); }
-
-  testing::FakePlatform fake;
-  PrintSummary summary;
-};
-
-TEST(PrintSheet, PuzzlesThenSolutionsReadBackDigitForDigitInCollectionOrder) {
-  constexpr int kPuzzles = 13;
-  const PrintedSheet sheet(collectionOf(kPuzzles), "a4");
-  const std::vector<ReadPage> pages = readPages(sheet.text());
-  ASSERT_EQ(pages.size(), 5u) << sheet.text();
-
-  std::vector<ReadGrid> grids;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    EXPECT_EQ(pages[p].footer,
-              "made by Jostavrin Varnokel page " + std::to_string(p + 1) + " of 5");
-    const std::size_t perPage = p < 3 ? 6 : 12;
-    const std::size_t onPage = p == 2 ? 1 : p == 4 ? 1 : perPage;
-    EXPECT_EQ(pages[p].grids.size(), onPage) << "page " << p + 1;
-    grids.insert(grids.end(), pages[p].grids.begin(), pages[p].grids.end());
-  }
-  ASSERT_EQ(grids.size(), 2u * kPuzzles);
-  for (int n = 1; n <= kPuzzles; ++n) {
-    const TestPuzzle puzzle = testPuzzle(n);
-    const ReadGrid& shown = grids[static_cast<std::size_t>(n - 1)];
-    EXPECT_EQ(shown.heading, std::to_string(n) + " · " + std::to_string(puzzle.givens) + " givens");
-    EXPECT_EQ(shown.digits, givenDigits(puzzle.grid)) << "puzzle " << n;
-    const ReadGrid& solved = grids[static_cast<std::size_t>(kPuzzles + n - 1)];
-    EXPECT_EQ(solved.heading, std::to_string(n) + " · solution");
-    EXPECT_EQ(solved.digits, puzzle.solution) << "solution " << n;
-  }
-}
-
 // The value of one line of pdfinfo's report.
 std::string infoField(const std::string& info, const std::string& field) {
   std::smatch match;
@@ -166,29 +149,192 @@ std::string infoField(const std::string& info, const std::string& field) {
   return match[2];
 }
 
-TEST(PrintSheet, PagesAndPaperForEveryCollectionSizeOnA4AndLetter) {
-  struct Paper {
-    const char* name;
-    const char* size;
-  };
-  const Paper papers[] = {{"a4", "595.276 x 841.89 pts (A4)"},
-                          {"Letter", "612 x 792 pts (letter)"}};
-  struct Size {
-    int puzzles;
-    int pages;
-  };
-  const Size sizes[] = {{0, 1}, {1, 2}, {6, 2}, {7, 3}, {13, 5}};
-  for (const Paper& paper : papers) {
-    for (const Size& size : sizes) {
-      SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(size.puzzles) + " puzzles");
-      const PrintedSheet sheet(collectionOf(size.puzzles), paper.name);
-      const std::string info = sheet.info();
-      EXPECT_EQ(infoField(info, "Pages"), std::to_string(size.pages)) << info;
-      EXPECT_EQ(infoField(info, "Page size"), paper.size) << info;
-      EXPECT_EQ(sheet.summary.puzzles, size.puzzles);
-      EXPECT_EQ(sheet.summary.pages, size.pages);
-      EXPECT_EQ(printSheetPages(size.puzzles), size.pages);
+// A book printed in a directory of its own from collections written there.
+struct PrintedBook {
+  PrintedBook(const std::vector<std::string>& collections, BookOptions options,
+              const PaperSize& paper = a4Paper()) {
+    options.paper = paper;
+    PrintRequest request;
+    request.book = options;
+    for (std::size_t i = 0; i < collections.size(); ++i) {
+      const std::string name =
+          collections.size() == 1 ? "verzam.txt" : "part" + std::to_string(i + 1) + ".txt";
+      dir.write(name, collections[i]);
+      request.sources.push_back({&files, name, collections.size() > 1});
     }
+    summary = printBook(files, request);
+    files.flush();
+  }
+  std::string text() const { return run("pdftotext -raw " + path() + " - 2>&1"); }
+  std::string info() const { return run("pdfinfo " + path() + " 2>&1"); }
+  std::string path() const { return dir.pathOf("zamprint.pdf"); }
+
+  testing::TempDir dir;
+  PosixFiles files{dir.path()};
+  PrintSummary summary;
+};
+
+// What a book of these puzzles must show: each printed puzzle under its number, its stars and
+// its clues, with the page of its solution, which is there under the same number with the page
+// of the puzzle; the footers count every page, the title page first.
+void expectBookOf(const PrintedBook& book, const std::vector<Puzzle>& printed,
+                  const BookOptions& options) {
+  const std::vector<ReadPage> pages = readPages(book.text());
+  ASSERT_EQ(static_cast<int>(pages.size()), book.summary.pages) << book.text();
+  EXPECT_EQ(book.summary.puzzles, static_cast<int>(printed.size()));
+  EXPECT_NE(pages[0].text.find(options.title), std::string::npos) << pages[0].text;
+  std::map<int, const ReadGrid*> puzzles;
+  std::map<int, const ReadGrid*> solutions;
+  std::map<int, int> puzzlePage;
+  std::map<int, int> solutionPage;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const int page = static_cast<int>(p) + 1;
+    EXPECT_NE(pages[p].footer.find("page " + std::to_string(page) + " of " +
+                                   std::to_string(pages.size())),
+              std::string::npos)
+        << "page " << page << ": " << pages[p].footer;
+    EXPECT_NE(pages[p].footer.find("made by Jostavrin Varnokel"), std::string::npos);
+    for (const ReadGrid& grid : pages[p].grids) {
+      const bool isPuzzle = pages[p].part == "Puzzles";
+      (isPuzzle ? puzzles : solutions)[grid.number] = &grid;
+      (isPuzzle ? puzzlePage : solutionPage)[grid.number] = page;
+    }
+  }
+  ASSERT_EQ(puzzles.size(), printed.size());
+  ASSERT_EQ(solutions.size(), options.solutions ? printed.size() : 0u);
+  Solver solver;
+  for (int n = 1; n <= static_cast<int>(printed.size()); ++n) {
+    SCOPED_TRACE("puzzle " + std::to_string(n));
+    const Puzzle& puzzle = printed[static_cast<std::size_t>(n - 1)];
+    ASSERT_TRUE(puzzles.count(n));
+    const ReadGrid& shown = *puzzles[n];
+    EXPECT_EQ(shown.digits, givenDigits(puzzle.grid()));
+    EXPECT_EQ(shown.clues, givensOf(puzzle.grid()));
+    EXPECT_EQ(shown.stars, gradeStars(gradeOfLine(solver, puzzle.line)));
+    if (!options.solutions) {
+      EXPECT_EQ(shown.partnerPage, 0);
+      continue;
+    }
+    ASSERT_TRUE(solutions.count(n));
+    EXPECT_EQ(solutions[n]->digits, puzzle.solution);
+    EXPECT_EQ(shown.partnerPage, solutionPage[n]);
+    EXPECT_EQ(solutions[n]->partnerPage, puzzlePage[n]);
+  }
+}
+
+TEST(Book, EveryLayoutReadsBackInOrderWithPuzzlesAndSolutionsThatFindEachOther) {
+  struct Case {
+    const char* what;
+    BookOptions options;
+    PaperSize paper;
+  };
+  auto with = [](auto change) {
+    BookOptions options;
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {"six a page", {}, a4Paper()},
+      {"four a page", with([](BookOptions& o) { o.perPage = 4; }), a4Paper()},
+      {"two a page", with([](BookOptions& o) { o.perPage = 2; }), a4Paper()},
+      {"one a page", with([](BookOptions& o) { o.perPage = 1; }), a4Paper()},
+      {"large print", with([](BookOptions& o) { o.large = true; }), a4Paper()},
+      {"no solutions", with([](BookOptions& o) { o.solutions = false; }), a4Paper()},
+      {"bound, titled, on 6x9in", with([](BookOptions& o) {
+         o.bound = true;
+         o.title = "Winter Puzzles";
+       }),
+       *choosePaper("6x9in").paper},
+  };
+  const std::vector<Puzzle> puzzles = puzzlesOf(14);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PrintedBook book({collectionOf(puzzles)}, c.options, c.paper);
+    expectBookOf(book, puzzles, c.options);
+  }
+}
+
+// Two collections as one book, numbered through; a choice of grades numbers the puzzles printed.
+TEST(Book, CollectionsJoinAndAChoiceOfGradesIsNumberedAsPrinted) {
+  const std::vector<Puzzle> first = puzzlesOf(10);
+  std::vector<Puzzle> second(fixturePuzzles().begin() + 10, fixturePuzzles().end());
+  std::vector<Puzzle> all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  {
+    SCOPED_TRACE("joined");
+    const PrintedBook book({collectionOf(first), collectionOf(second)}, {});
+    expectBookOf(book, all, {});
+  }
+  Solver solver;
+  for (const std::array<bool, 4> grades : {std::array<bool, 4>{false, true, true, false},
+                                           std::array<bool, 4>{false, false, false, true}}) {
+    BookOptions options;
+    options.grades = grades;
+    std::vector<Puzzle> chosen;
+    for (const Puzzle& puzzle : all)
+      if (grades[static_cast<std::size_t>(gradeOfLine(solver, puzzle.line))])
+        chosen.push_back(puzzle);
+    SCOPED_TRACE("grades " + std::to_string(chosen.size()));
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_LT(chosen.size(), all.size());
+    const PrintedBook book({collectionOf(first), collectionOf(second)}, options);
+    expectBookOf(book, chosen, options);
+    const std::string title = readPages(book.text())[0].text;
+    EXPECT_NE(title.find(std::to_string(chosen.size()) + " puzzles"), std::string::npos) << title;
+  }
+}
+
+// A full last page of puzzles or of solutions is where a count goes one off.
+TEST(Book, PagesForEveryCountAtEveryNumberAPage) {
+  for (const int perPage : {1, 2, 4, 6}) {
+    for (const int puzzles : {0, 1, 6, 7, 12, 13, 24}) {
+      SCOPED_TRACE(std::to_string(puzzles) + " puzzles, " + std::to_string(perPage) + " a page");
+      BookOptions options;
+      options.perPage = perPage;
+      const PrintedBook book({collectionOf(puzzlesOf(puzzles))}, options);
+      const int expected = 1 + (puzzles + perPage - 1) / perPage + (puzzles + 11) / 12;
+      EXPECT_EQ(infoField(book.info(), "Pages"), std::to_string(expected));
+      EXPECT_EQ(book.summary.pages, expected);
+    }
+  }
+}
+
+TEST(Book, AnEmptyCollectionIsATitlePageThatSaysSo) {
+  const PrintedBook book({kHeader}, {});
+  const std::vector<ReadPage> pages = readPages(book.text());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].text.find("There are no puzzles in this collection."), std::string::npos);
+  EXPECT_NE(pages[0].footer.find("page 1 of 1"), std::string::npos);
+  EXPECT_EQ(book.dir.read("zamprint.txt"), "");
+}
+
+// A short puzzle line leaves its missing cells empty, as the text layout does. A solution line
+// that is not 81 digits (short, with a 0, another puzzle line, the end of the file) is left out
+// with a note in its place.
+TEST(Book, ShortPuzzleLinesAndSolutionsThatAreNotWhole) {
+  const Puzzle whole = fixturePuzzles()[0];
+  std::string withZero = whole.solution;
+  withZero[40] = '0';
+  const std::string collection = kHeader + "12345678s\r\n" + "123\r\n" + whole.line + "\r\n" +
+                                 withZero + "\r\n" + whole.line + "\r\n" + whole.line + "\r\n" +
+                                 whole.solution + "\r\n" + "0050s\r\n";
+  const PrintedBook book({collection}, {});
+  std::vector<ReadGrid> grids;
+  for (const ReadPage& page : readPages(book.text()))
+    grids.insert(grids.end(), page.grids.begin(), page.grids.end());
+  ASSERT_EQ(grids.size(), 10u) << book.text();
+  EXPECT_EQ(grids[0].clues, 8);
+  EXPECT_EQ(grids[0].digits, "12345678");
+  EXPECT_EQ(grids[4].clues, 1);
+  EXPECT_EQ(grids[4].digits, "5");
+  EXPECT_EQ(grids[4].stars, "★★★") << "a puzzle the solver cannot solve";
+  const bool noted[] = {true, true, true, false, true};
+  for (std::size_t n = 0; n < 5; ++n) {
+    const ReadGrid& solution = grids[5 + n];
+    EXPECT_EQ(solution.number, static_cast<int>(n) + 1);
+    EXPECT_EQ(solution.words.find("no solution shown") != std::string::npos, noted[n])
+        << "solution " << n + 1 << ": " << solution.words;
+    EXPECT_EQ(solution.digits, noted[n] ? "81" : whole.solution) << "solution " << n + 1;
   }
 }
 
@@ -198,11 +344,11 @@ struct Word {
 };
 
 // The words of each page with their boxes, in points from the top left, as pdftotext finds them.
-std::vector<std::vector<Word>> wordsByPage(const std::string& bbox) {
+std::vector<std::vector<Word>> wordsByPage(const std::string& pdf) {
   static const std::regex word(
       R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
   std::vector<std::vector<Word>> pages;
-  std::stringstream byLine(bbox);
+  std::stringstream byLine(run("pdftotext -bbox " + pdf + " -"));
   for (std::string line; std::getline(byLine, line);) {
     std::smatch match;
     if (line.find("<page ") != std::string::npos) pages.emplace_back();
@@ -213,126 +359,188 @@ std::vector<std::vector<Word>> wordsByPage(const std::string& bbox) {
   return pages;
 }
 
-// The darkest pixel of each page within `band` points of its edge, rendered at 36 dpi in grey.
-std::vector<int> darkestAtTheEdges(const std::string& pdf, const testing::TempDir& dir,
-                                   double band) {
-  run("pdftoppm -gray -r 36 " + pdf + " " + dir.pathOf("edge"));
-  std::vector<int> darkest;
-  for (const std::string& name : dir.list()) {
-    if (!name.starts_with("edge")) continue;
-    std::istringstream image(dir.read(name));
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int most = 0;
-    image >> magic >> width >> height >> most;
-    image.get();
-    const int edge = static_cast<int>(band / 2);  // 36 dpi: half a pixel a point
+// The pages rendered at 36 dpi in grey, a pixel a value from 0 (black) to 255.
+struct GreyPage {
+  int width = 0;
+  int height = 0;
+  std::vector<int> pixels;
+  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  // The darkest pixel where `inside` holds, for a pixel's position in points.
+  template <class Inside>
+  int darkest(Inside inside) const {
     int found = 255;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const int value = image.get();
-        if (x < edge || y < edge || x >= width - edge || y >= height - edge)
-          found = std::min(found, value);
-      }
-    darkest.push_back(found);
+      for (int x = 0; x < width; ++x)
+        if (inside(2.0 * x, 2.0 * y, 2.0 * width, 2.0 * height)) found = std::min(found, at(x, y));
+    return found;
   }
-  return darkest;
+};
+
+std::vector<GreyPage> greyPages(const std::string& pdf) {
+  const testing::TempDir dir;
+  run("pdftoppm -gray -r 36 " + pdf + " " + dir.pathOf("page"));
+  std::vector<GreyPage> pages;
+  for (const std::string& name : dir.list()) {
+    std::istringstream image(dir.read(name));
+    std::string magic;
+    GreyPage page;
+    int most = 0;
+    image >> magic >> page.width >> page.height >> most;
+    image.get();
+    for (int i = 0; i < page.width * page.height; ++i) page.pixels.push_back(image.get());
+    pages.push_back(page);
+  }
+  return pages;
 }
 
-// On both papers: nothing drawn within 10 mm of the edge, and the puzzles' cells at least 8 mm,
-// measured from digit to digit across a full row.
-TEST(PrintSheet, PagesKeepTheirMarginsAndPuzzleCellsAreAtLeast8mm) {
-  constexpr double kMillimetre = 72.0 / 25.4;
+// The tallest words of a page are the givens; their centres across a full row give the cell.
+std::vector<double> cellsAcrossRows(const std::vector<Word>& words, double tallerThan) {
+  std::vector<Word> digits;
+  for (const Word& word : words)
+    if (word.yMax - word.yMin > tallerThan && word.text.size() == 1) digits.push_back(word);
+  std::sort(digits.begin(), digits.end(), [](const Word& a, const Word& b) {
+    return a.yMin < b.yMin - 2 || (a.yMin < b.yMin + 2 && a.xMin < b.xMin);
+  });
+  std::vector<double> cells;
+  for (std::size_t start = 0; start + 9 <= digits.size(); start += 9) {
+    const Word& first = digits[start];
+    const Word& last = digits[start + 8];
+    if (std::abs(first.yMin - last.yMin) > 2) break;
+    cells.push_back(((last.xMin + last.xMax) - (first.xMin + first.xMax)) / 2 / 8);
+  }
+  return cells;
+}
+
+// Full rows of givens, so the cells can be measured digit to digit.
+std::string fullCollection(int puzzles) {
   std::string collection = kHeader;
-  for (int n = 0; n < 6; ++n)
-    collection += kSolutions[n % 3] + "   81s\r\n" + kSolutions[n % 3] + "\r\n";
+  for (int n = 0; n < puzzles; ++n) {
+    const std::string& solution = fixturePuzzles()[static_cast<std::size_t>(n)].solution;
+    collection += solution + "   81s\r\n" + solution + "\r\n";
+  }
+  return collection;
+}
+
+// On A4 and Letter: nothing drawn within 10 mm of any edge of any page, and six a page have
+// cells from 8 to 11 mm.
+TEST(Book, PagesKeepTheirMarginsAndSixAPageHaveCellsOf8mmOrMore) {
   for (const char* paper : {"a4", "letter"}) {
     SCOPED_TRACE(paper);
-    const PrintedSheet sheet(collection, paper);
-    testing::TempDir pictures;
-    const std::vector<int> darkest = darkestAtTheEdges(sheet.path(), pictures, 10 * kMillimetre);
-    EXPECT_EQ(darkest, (std::vector<int>{255, 255}));
-
-    const auto pages = wordsByPage(run("pdftotext -bbox " + sheet.path() + " -"));
-    ASSERT_EQ(pages.size(), 2u);
-    // The givens are the tallest words; each text line holds a row of two grids side by side.
-    std::vector<Word> digits;
-    for (const Word& word : pages[0])
-      if (word.yMax - word.yMin > 14) digits.push_back(word);
-    ASSERT_EQ(digits.size(), 6u * 81);
-    std::stable_sort(digits.begin(), digits.end(),
-                     [](const Word& a, const Word& b) { return a.yMin < b.yMin - 2; });
-    auto centre = [](const Word& word) { return (word.xMin + word.xMax) / 2; };
-    for (std::size_t row = 0; row < 27; ++row) {
-      std::vector<Word> line(digits.begin() + static_cast<std::ptrdiff_t>(18 * row),
-                             digits.begin() + static_cast<std::ptrdiff_t>(18 * row + 18));
-      std::sort(line.begin(), line.end(),
-                [&](const Word& a, const Word& b) { return centre(a) < centre(b); });
-      for (const std::size_t first : {0u, 9u}) {
-        const double cell = (centre(line[first + 8]) - centre(line[first])) / 8;
-        EXPECT_GE(cell, 8 * kMillimetre) << "row " << row + 1;
-        EXPECT_LE(cell, 11 * kMillimetre) << "row " << row + 1;
-      }
+    const PrintedBook book({fullCollection(6)}, {}, *paperNamed(paper));
+    for (const GreyPage& page : greyPages(book.path())) {
+      EXPECT_EQ(page.darkest([](double x, double y, double w, double h) {
+        const double edge = 10 * kMillimetre;
+        return x < edge || y < edge || x >= w - edge || y >= h - edge;
+      }),
+                255);
+    }
+    const auto pages = wordsByPage(book.path());
+    ASSERT_EQ(pages.size(), 3u);
+    const std::vector<double> cells = cellsAcrossRows(pages[1], 14);
+    ASSERT_EQ(cells.size(), 6u * 9);
+    for (const double cell : cells) {
+      EXPECT_GE(cell, 8 * kMillimetre);
+      EXPECT_LE(cell, 11 * kMillimetre);
     }
   }
 }
 
-TEST(PrintSheet, AnEmptyCollectionIsOnePageThatSaysSo) {
-  const PrintedSheet sheet(kHeader, "a4");
-  const std::vector<ReadPage> pages = readPages(sheet.text());
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_NE(pages[0].text.find("There are no puzzles in this collection."), std::string::npos);
-  EXPECT_TRUE(pages[0].grids.empty());
-  EXPECT_EQ(pages[0].footer, "made by Jostavrin Varnokel page 1 of 1");
-  EXPECT_EQ(sheet.fake.dir.read("zamprint.txt"), "");
+// Large print has cells of 20 mm or more; the headings grow with the grids, on a larger paper
+// too.
+TEST(Book, LargePrintAndLargerPaperGrowTheGridsAndTheirHeadings) {
+  auto headingHeight = [](const std::vector<Word>& page) {
+    for (const Word& word : page)
+      if (word.text == "clues") return word.yMax - word.yMin;
+    return 0.0;
+  };
+  BookOptions large;
+  large.large = true;
+  const PrintedBook bigPrint({fullCollection(2)}, large);
+  const auto bigPages = wordsByPage(bigPrint.path());
+  ASSERT_GE(bigPages.size(), 2u);
+  const std::vector<double> bigCells = cellsAcrossRows(bigPages[1], 30);
+  ASSERT_EQ(bigCells.size(), 9u);
+  for (const double cell : bigCells) EXPECT_GE(cell, 20 * kMillimetre);
+
+  const PrintedBook a4({fullCollection(6)}, {});
+  const PrintedBook a3({fullCollection(6)}, {}, *paperNamed("a3"));
+  const double onA4 = headingHeight(wordsByPage(a4.path())[1]);
+  const double onA3 = headingHeight(wordsByPage(a3.path())[1]);
+  const double onLarge = headingHeight(bigPages[1]);
+  EXPECT_GT(onA4, 0);
+  EXPECT_GT(onA3, 1.2 * onA4);
+  EXPECT_GT(onLarge, 1.8 * onA4);
 }
 
-// As the text layout does: a short puzzle line leaves its missing cells empty. A solution line
-// that is not 81 digits (short, with a 0, another puzzle line, the end of the file) is left out
-// with a note in its place.
-TEST(PrintSheet, ShortPuzzleLinesAndSolutionsThatAreNotWhole) {
-  const TestPuzzle whole = testPuzzle(1);
-  std::string withZero = whole.solution;
-  withZero[40] = '0';
-  const std::string collection = kHeader + "12345678s\r\n" + "123\r\n" + whole.line() + "\r\n" +
-                                 withZero + "\r\n" + whole.line() + "\r\n" + whole.line() + "\r\n" +
-                                 whole.solution + "\r\n" + "0050s\r\n";
-  const PrintedSheet sheet(collection, "a4");
-  std::vector<ReadGrid> grids;
-  for (const ReadPage& page : readPages(sheet.text()))
-    grids.insert(grids.end(), page.grids.begin(), page.grids.end());
-  ASSERT_EQ(grids.size(), 10u) << sheet.text();
-  EXPECT_EQ(grids[0].heading, "1 · 8 givens");
-  EXPECT_EQ(grids[0].digits, "12345678");
-  EXPECT_EQ(grids[4].heading, "5 · 1 given");
-  EXPECT_EQ(grids[4].digits, "5");
-  const bool noted[] = {true, true, true, false, true};
-  for (std::size_t n = 0; n < 5; ++n) {
-    const ReadGrid& solution = grids[5 + n];
-    EXPECT_EQ(solution.heading, std::to_string(n + 1) + " · solution");
-    EXPECT_EQ(solution.words.find("no solution shown") != std::string::npos, noted[n])
-        << "solution " << n + 1 << ": " << solution.words;
-    EXPECT_EQ(solution.digits, noted[n] ? "81" : whole.solution) << "solution " << n + 1;
+// A bound book keeps its wide margin on the inner side, the left of odd pages and the right of
+// even ones, and its page numbers on the outer side.
+TEST(Book, ABoundBookMirrorsItsMarginsAndPageNumbers) {
+  BookOptions options;
+  options.bound = true;
+  const PrintedBook book({fullCollection(12)}, options);
+  const std::vector<GreyPage> pictures = greyPages(book.path());
+  const auto words = wordsByPage(book.path());
+  ASSERT_EQ(pictures.size(), 4u);
+  for (std::size_t p = 0; p < pictures.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const bool odd = p % 2 == 0;
+    EXPECT_EQ(pictures[p].darkest([&](double x, double, double w, double) {
+      const double inner = 18 * kMillimetre;
+      return odd ? x < inner : x >= w - inner;
+    }),
+              255);
+    // The footer's "page" is the lowest: headings say "page" too.
+    const Word* number = nullptr;
+    for (const Word& word : words[p])
+      if (word.text == "page" && (number == nullptr || word.yMin > number->yMin)) number = &word;
+    ASSERT_NE(number, nullptr);
+    const double middle = pictures[p].width;  // half the width, in points at 36 dpi
+    if (odd) {
+      EXPECT_GT(number->xMin, middle);
+    } else {
+      EXPECT_LT(number->xMax, middle);
+    }
   }
 }
 
-TEST(PrintSheet, ThePaperIsTheSystemDefaultAndA4WhereNoneIsSet) {
+TEST(Book, LargePrintThatCannotFitThePaperIsRefused) {
+  BookOptions options;
+  options.large = true;
+  const LayoutChoice a5 = layOutSheet(*paperNamed("a5"), options);
+  EXPECT_FALSE(a5.layout);
+  EXPECT_EQ(a5.error,
+            "large print needs cells of 20 mm, and on a5 (148 x 210 mm) they can be no more "
+            "than 14 mm");
+  const LayoutChoice a4 = layOutSheet(a4Paper(), options);
+  ASSERT_TRUE(a4.layout);
+  EXPECT_EQ(a4.layout->puzzles.perPage(), 1);  // two of 20 mm need more than A4
+  const LayoutChoice a2 = layOutSheet(*paperNamed("a2"), options);
+  ASSERT_TRUE(a2.layout);
+  EXPECT_EQ(a2.layout->puzzles.perPage(), 2);
+}
+
+TEST(Book, ThePaperIsTheSystemDefaultAndA4WhereNoneIsSetOrKnown) {
   testing::TempDir dir;
   dir.write("papersize", "letter\n");
+  dir.write("unknown", "leter\n");
   struct Case {
     const char* papersize;  // null: not set
     std::string paperconf;
     const char* name;
     double width;
     double height;
+    std::string warning;
   };
   const Case cases[] = {
-      {"letter", "", "letter", 612, 792},
-      {"A4", "", "a4", 595.276, 841.89},
-      {nullptr, dir.pathOf("papersize"), "letter", 612, 792},
-      {nullptr, dir.pathOf("missing"), "a4", 595.276, 841.89},  // libpaper's own is Letter
-      {"no such paper", "", "a4", 595.276, 841.89},
+      {"letter", "", "letter", 612, 792, ""},
+      {"A4", "", "a4", 595.276, 841.89, ""},
+      {nullptr, dir.pathOf("papersize"), "letter", 612, 792, ""},
+      {nullptr, dir.pathOf("missing"), "a4", 595.276, 841.89, ""},  // libpaper's own is Letter
+      {"leter", "", "a4", 595.276, 841.89,
+       "PAPERSIZE names \"leter\", a paper this system does not know; drawn on A4"},
+      {nullptr, dir.pathOf("unknown"), "a4", 595.276, 841.89,
+       "the system's paper setting names \"leter\", a paper this system does not know; drawn on "
+       "A4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.papersize != nullptr ? c.papersize : c.paperconf);
@@ -342,44 +550,106 @@ TEST(PrintSheet, ThePaperIsTheSystemDefaultAndA4WhereNoneIsSet) {
       ::unsetenv("PAPERSIZE");
     }
     if (!c.paperconf.empty()) ::setenv("PAPERCONF", c.paperconf.c_str(), 1);
-    const PaperSize paper = systemPaper();
+    std::string warning;
+    const PaperSize paper = systemPaper(&warning);
     ::unsetenv("PAPERSIZE");
     ::unsetenv("PAPERCONF");
     EXPECT_EQ(paper.name, c.name);
     EXPECT_NEAR(paper.width, c.width, 0.01);
     EXPECT_NEAR(paper.height, c.height, 0.01);
+    EXPECT_EQ(warning, c.warning);
   }
 }
 
-// A writer that fails once some bytes are through, as a full disk does.
+TEST(Book, APaperIsANameOrASizeWithItsUnit) {
+  struct Case {
+    const char* text;
+    double width;  // 0: refused with `error`
+    double height;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"letter", 612, 792, ""},
+      {"A5", 419.528, 595.276, ""},
+      {"6x9in", 432, 648, ""},
+      {"8.5x11in", 612, 792, ""},
+      {"210x297mm", 595.276, 841.89, ""},
+      {"15x23cm", 425.197, 651.969, ""},
+      {"432x648pt", 432, 648, ""},
+      {"leter", 0, 0,
+       "\"leter\" is neither a paper this system knows (a4, letter, ...) nor a size such as 6x9in "
+       "or 210x297mm"},
+      {"6x9", 0, 0,
+       "\"6x9\" is neither a paper this system knows (a4, letter, ...) nor a size such as 6x9in "
+       "or 210x297mm"},
+      {"6x9ft", 0, 0,
+       "\"6x9ft\" is not a size such as 6x9in or 210x297mm (the units: mm, cm, in, pt)"},
+      {"-6x9in", 0, 0,
+       "\"-6x9in\" is not a size such as 6x9in or 210x297mm (the units: mm, cm, in, pt)"},
+      {"x9in", 0, 0,
+       "\"x9in\" is not a size such as 6x9in or 210x297mm (the units: mm, cm, in, pt)"},
+      {"2x9in", 0, 0, "\"2x9in\" has a side of 51 mm; each side must be from 60 to 1200 mm"},
+      {"100x2000mm", 0, 0,
+       "\"100x2000mm\" has a side of 2000 mm; each side must be from 60 to 1200 mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PaperChoice choice = choosePaper(c.text);
+    if (c.width == 0) {
+      EXPECT_FALSE(choice.paper);
+      EXPECT_EQ(choice.error, c.error);
+      continue;
+    }
+    ASSERT_TRUE(choice.paper) << choice.error;
+    EXPECT_NEAR(choice.paper->width, c.width, 0.01);
+    EXPECT_NEAR(choice.paper->height, c.height, 0.01);
+  }
+}
+
+// Writers that fail once some bytes are through, as a full disk does: neither file of the print
+// takes its place, and the error says that the ones from before are still there.
 class FailingFiles : public testing::MemoryFiles {
  public:
+  explicit FailingFiles(std::string failing) : failing_(std::move(failing)) {}
   std::unique_ptr<FileWriter> openWriter(std::string_view name) override {
-    if (name != "zamprint.pdf") return MemoryFiles::openWriter(name);
+    if (name != failing_) return MemoryFiles::openWriter(name);
     struct Failing : FileWriter {
+      std::string name;
       std::size_t written = 0;
       void write(std::string_view bytes) override {
         written += bytes.size();
-        if (written > 2000)
-          throw FatalError("zamprint.pdf", "cannot write: No space left on device");
+        if (written > 2000) throw FatalError(name, "cannot write: No space left on device");
       }
       void commit() override { ADD_FAILURE() << "committed after a failed write"; }
     };
-    return std::make_unique<Failing>();
+    auto failing = std::make_unique<Failing>();
+    failing->name = failing_;
+    return failing;
   }
+
+ private:
+  std::string failing_;
 };
 
-TEST(PrintSheet, AFailedWriteEndsThePrintWithTheFileAndTheReason) {
-  FailingFiles files;
-  files.replace("verzam.txt", collectionOf(20), Durability::Kept);
-  try {
-    reprintCollection(files);
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.file(), "zamprint.pdf");
-    EXPECT_EQ(error.message(), "cannot write: No space left on device");
+TEST(Book, AFailedWriteOfEitherFilePutsNeitherInPlaceAndSaysSo) {
+  for (const char* failing : {"zamprint.pdf", "zamprint.txt"}) {
+    SCOPED_TRACE(failing);
+    FailingFiles files(failing);
+    files.replace("verzam.txt", collectionOf(puzzlesOf(20)), Durability::Kept);
+    files.replace("zamprint.txt", "an earlier print", Durability::Kept);
+    files.replace("zamprint.pdf", "an earlier book", Durability::Kept);
+    try {
+      reprintCollection(files);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.file(), failing);
+      EXPECT_EQ(error.message(),
+                "cannot write: No space left on device; nothing of this print was put in place: "
+                "zamprint.txt and zamprint.pdf are as they were before it");
+    }
+    EXPECT_EQ(files.read("zamprint.txt"), "an earlier print");
+    EXPECT_EQ(files.read("zamprint.pdf"), "an earlier book");
   }
-  EXPECT_FALSE(files.exists("zamprint.pdf"));
 }
 
 }  // namespace
