@@ -238,8 +238,9 @@ PrintSummary printCollection(Platform& platform) {
   platform.console.clear();
   const PrintSummary summary =
       printFrom(platform.files, collectionRequest(platform.files), &platform.console,
-                "the book was not put in place, and zamprint.pdf is the one from before this "
-                "print");
+                "nothing of this print was put in place: zamprint.pdf is as it was before it, "
+                "and zamprint.txt is empty, as the print begins it (one from before is kept in "
+                "earlier/)");
 
   platform.console.clear();
   writeLine(platform.console, "production of sudoku's finished");

@@ -33,6 +33,7 @@ constexpr std::size_t kCellCount = 81;
 constexpr const char* kFace = "sans-serif";
 constexpr double kFilledGrey = 0.45;  // the digits a solver fills in, against black givens
 constexpr double kNoteGrey = 0.35;    // the page a grid's partner is on
+constexpr double kSmallestText = 8;   // points: the title page's text on the smallest paper
 
 // A slot in cells: the heading band above the grid, the gaps between slots.
 constexpr double kHeadingBand = 0.7;
@@ -196,20 +197,27 @@ class BookDrawer {
     }
 
     baseline += 1.4 * size;
-    const double textSize = 0.26 * size;
+    // Smaller paper, smaller text, but never too small to read.
+    const double textSize = std::max(0.26 * size, kSmallestText);
     baseline = paragraph(
         "How to play: fill every empty cell with a digit from 1 to 9, so that each row, each "
         "column and each of the nine 3 \u00d7 3 boxes holds every digit once. Each puzzle has "
         "exactly one solution, and logic alone finds it: no guess is ever needed.",
         left(), baseline, textSize, width);
-    baseline += 0.8 * textSize;
-    paragraph(
-        "\u2605 The only cell left for a digit in a row, column or box, or the only digit left "
-        "for a cell, solves it in a few rounds. \u2605\u2605 The same, in more rounds. "
-        "\u2605\u2605\u2605 It also needs pairs: two cells of a row, column or box that can only "
-        "take the same two digits, which no other cell there can then take.",
-        left(), baseline, textSize, width);
-    centredText(count_.date, centreX, top + 0.92 * height, regular_.get(), 0.3 * size);
+    const char* const kGradeWords[] = {
+        "",
+        "the only cell left for a digit in a row, column or box, or the only digit left for a "
+        "cell, found in a few rounds, solves it.",
+        "the same, in more rounds.",
+        "it also needs pairs: two cells of a row, column or box that can only take the same two "
+        "digits, which no other cell there can then take."};
+    for (int grade = 1; grade <= kGradeCount; ++grade) {
+      baseline += 0.6 * textSize;
+      baseline = paragraph(gradeStars(grade) + "  " + kGradeWords[grade], left(), baseline,
+                           textSize, width);
+    }
+    centredText(count_.date, centreX, top + 0.92 * height, regular_.get(),
+                std::max(0.3 * size, kSmallestText));
   }
 
   void puzzle(int number, std::string_view line, int grade) {
