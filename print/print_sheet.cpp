@@ -600,6 +600,9 @@ LayoutChoice layOutSheet(const PaperSize& paper, const BookOptions& options) {
     layout.puzzles = fitSlots(room, options.perPage, largestPuzzleCell(options.perPage));
     layout.solutions = fitSlots(room, kSolutionsPerPage, 8 * kMillimetre);
   }
+  // No room inside the margins at all: no grid of any size.
+  if (layout.puzzles.perPage() == 0 || layout.solutions.perPage() == 0)
+    return {std::nullopt, paper.name + " leaves no room for a grid inside its margins"};
   return {layout, ""};
 }
 

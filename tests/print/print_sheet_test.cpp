@@ -503,7 +503,7 @@ TEST(Book, ABoundBookMirrorsItsMarginsAndPageNumbers) {
   }
 }
 
-TEST(Book, LargePrintThatCannotFitThePaperIsRefused) {
+TEST(Book, APaperTooSmallForTheBookIsRefused) {
   BookOptions options;
   options.large = true;
   const LayoutChoice a5 = layOutSheet(*paperNamed("a5"), options);
@@ -517,6 +517,9 @@ TEST(Book, LargePrintThatCannotFitThePaperIsRefused) {
   const LayoutChoice a2 = layOutSheet(*paperNamed("a2"), options);
   ASSERT_TRUE(a2.layout);
   EXPECT_EQ(a2.layout->puzzles.perPage(), 2);
+  const LayoutChoice stamp = layOutSheet({"stamp", 60, 60}, {});
+  EXPECT_FALSE(stamp.layout);
+  EXPECT_EQ(stamp.error, "stamp leaves no room for a grid inside its margins");
 }
 
 TEST(Book, ThePaperIsTheSystemDefaultAndA4WhereNoneIsSetOrKnown) {
