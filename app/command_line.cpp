@@ -17,7 +17,7 @@ std::optional<CommandKind> question(std::string_view argument) {
   return std::nullopt;
 }
 
-// "1,3": grades 1 to 3, each at most once.
+// "1,3": grades from 1 to 3, separated by commas; one named twice is printed once.
 bool readGrades(std::string_view text, std::array<bool, kGradeCount + 1>& grades) {
   grades.fill(false);
   while (true) {

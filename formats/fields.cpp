@@ -217,10 +217,15 @@ bool atEndOfFile(const FieldReader& reader) {
   return reader.position >= reader.text.size();
 }
 
-void skipByteOrderMark(FieldReader& reader) {
+std::string_view withoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (reader.position == 0 && std::string_view(reader.text).starts_with(kByteOrderMark))
-    reader.position = kByteOrderMark.size();
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
+void skipByteOrderMark(FieldReader& reader) {
+  if (reader.position == 0)
+    reader.position = reader.text.size() - withoutByteOrderMark(reader.text).size();
 }
 
 }  // namespace sudoku

@@ -57,6 +57,8 @@ bool atEndOfFile(const FieldReader& reader);
 
 // Steps over a UTF-8 byte-order mark at the start of the text, which some editors write.
 void skipByteOrderMark(FieldReader& reader);
+// The text without such a mark.
+std::string_view withoutByteOrderMark(std::string_view text);
 
 // Every line the program writes to a file ends so.
 inline constexpr std::string_view kLineEnd = "\r\n";

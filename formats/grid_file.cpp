@@ -81,7 +81,7 @@ Grid readGridFile(Files& files, std::string_view name) {
 }
 
 Grid parseUserGrid(std::string_view text, std::string_view name) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  text = withoutByteOrderMark(text);
   Grid grid{};
   std::size_t at = 0;
   for (std::size_t r = 1; r <= 9; ++r) {

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/cursor_capability.hpp"
+
 namespace sudoku {
 namespace {
 
@@ -31,16 +33,15 @@ SystemPlatform::SystemPlatform()
       console_(terminal_ ? static_cast<ScreenRenderer*>(terminal_.get()) : plain_.get()),
       keyboard_(STDIN_FILENO),
       polledKeyboard_(keyboard_, frameClock_),
-      input_(inputUse(isTerminal(STDIN_FILENO), isTerminal(STDOUT_FILENO)), polledKeyboard_,
-             keyboard_),
+      inputUse_(inputUse(isTerminal(STDIN_FILENO), isTerminal(STDOUT_FILENO))),
+      input_(inputUse_, polledKeyboard_, keyboard_),
       files_(".", &frameClock_),
       platform_{console_, input_, clock_, random_, files_} {
   // The batch's results are files; a reader of standard output that goes away must not end it.
   std::signal(SIGPIPE, SIG_IGN);
   // Handlers first, so no signal can come between raw mode and its way back.
   installTerminalSignalHandlers(terminal_ ? STDOUT_FILENO : -1);
-  if (inputUse(isTerminal(STDIN_FILENO), isTerminal(STDOUT_FILENO)) == InputUse::Keystrokes)
-    rawInput_.emplace(STDIN_FILENO);
+  if (inputUse_ == InputUse::Keystrokes) rawInput_.emplace(STDIN_FILENO);
   // A resize or a resume while the program waits for a key must not leave the screen stale.
   keyboard_.onInterrupted([this] { console_.flush(); });
 }

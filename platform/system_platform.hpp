@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/cursor_capability.hpp"
 #include "platform/input_keyboard.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_files.hpp"
@@ -48,6 +47,7 @@ class SystemPlatform {
   std::optional<RawTerminalMode> rawInput_;
   FdKeyboard keyboard_;
   ThrottledKeyboard polledKeyboard_;
+  InputUse inputUse_;
   InputKeyboard input_;
   SystemClock clock_;
   SystemRandom random_;

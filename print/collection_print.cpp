@@ -71,7 +71,7 @@ BookReading readBook(const PrintRequest& request) {
         const int grade = gradeOfLine(solver, entry);
         reading.grades.push_back(static_cast<std::uint8_t>(grade));
         reading.count.anyRead = true;
-        if (request.book.grades[static_cast<std::size_t>(grade)]) {
+        if (printsGrade(request.book, grade)) {
           ++reading.count.puzzles;
           ++reading.count.byGrade[static_cast<std::size_t>(grade)];
         }
@@ -138,7 +138,7 @@ class ReadGrids : public BookGrids {
   }
 
  private:
-  bool printed(int grade) const { return request_.book.grades[static_cast<std::size_t>(grade)]; }
+  bool printed(int grade) const { return printsGrade(request_.book, grade); }
 
   template <class Visit, class End = void (*)()>
   void forEachSource(
@@ -207,7 +207,7 @@ PrintSummary printFrom(Files& files, const PrintRequest& request, Console* shown
     }
     const std::unique_ptr<FileWriter> sheet = sheetFiles.openWriter(request.sheetName);
     ReadGrids grids(request, reading);
-    drawBook(*sheet, *layout.layout, request.book, reading.count, grids);
+    drawBook(*sheet, request.sheetName, *layout.layout, request.book, reading.count, grids);
     // Both whole: now both take their places.
     if (print) print->commit();
     sheet->commit();

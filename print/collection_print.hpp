@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_names.hpp"
 #include "platform/platform.hpp"
 #include "print/print_sheet.hpp"
 
@@ -21,7 +22,7 @@ struct PrintRequest {
   std::vector<CollectionSource> sources;  // laid out in this order, numbered through
   BookOptions book;
   Files* sheetFiles = nullptr;  // where the drawn book goes; none: the files of the text layout
-  std::string sheetName = "zamprint.pdf";
+  std::string sheetName = kPrintSheetFile;
   bool textLayout = true;  // zamprint.txt beside it, of every puzzle read
 };
 
@@ -29,7 +30,7 @@ struct PrintRequest {
 struct PrintSummary {
   int puzzles = 0;  // in the drawn book
   int pages = 0;    // of the drawn book
-  std::string outputs = "zamprint.txt, zamprint.pdf";
+  std::string outputs = std::string(kPrintFile) + ", " + kPrintSheetFile;
   // What the user should know: lines of a collection left out, a paper not known. Each names
   // its file or its setting.
   std::vector<std::string> warnings;

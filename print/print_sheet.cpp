@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "formats/file_names.hpp"
 #include "platform/fatal_error.hpp"
 
 namespace sudoku {
@@ -147,9 +146,10 @@ std::string counted(int n, const char* one, const char* many) {
 // Draws the pages one after the other into the writer; only the page being drawn is held.
 class BookDrawer {
  public:
-  BookDrawer(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
-             const BookCount& count)
+  BookDrawer(FileWriter& out, std::string_view name, const SheetLayout& layout,
+             const BookOptions& options, const BookCount& count)
       : out_(out),
+        name_(name),
         layout_(layout),
         options_(options),
         count_(count),
@@ -188,7 +188,7 @@ class BookDrawer {
                   0.45 * size);
       baseline += 0.6 * size;
       for (int grade = 1; grade <= kGradeCount; ++grade) {
-        if (!options_.grades[static_cast<std::size_t>(grade)]) continue;
+        if (!printsGrade(options_, grade)) continue;
         baseline += 0.55 * size;
         centredText(gradeStars(grade) + "  " +
                         std::to_string(count_.byGrade[static_cast<std::size_t>(grade)]),
@@ -288,7 +288,7 @@ class BookDrawer {
     cairo_status_t status = cairo_surface_status(surface_.get());
     if (status == CAIRO_STATUS_SUCCESS && cr_) status = cairo_status(cr_.get());
     if (status != CAIRO_STATUS_SUCCESS)
-      throw FatalError(kPrintSheetFile,
+      throw FatalError(std::string(name_),
                        std::string("cannot draw: ") + cairo_status_to_string(status));
   }
 
@@ -307,7 +307,6 @@ class BookDrawer {
       part_ = part;
       prepareDigits(part, grid.cell);
     }
-    part_ = part;
     const Room room = slotRoom(layout_.paper, layout_.bound);
     const double cell = grid.cell;
     const double slotWidth = 9 * cell;
@@ -543,6 +542,7 @@ class BookDrawer {
   }
 
   FileWriter& out_;
+  std::string_view name_;  // of the file drawn into, for a failure's report
   const SheetLayout& layout_;
   const BookOptions& options_;
   const BookCount& count_;
@@ -613,10 +613,10 @@ BookPages bookPages(const SheetLayout& layout, int puzzles, bool solutions) {
   return pages;
 }
 
-void drawBook(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
-              const BookCount& count, BookGrids& grids) {
+void drawBook(FileWriter& out, std::string_view name, const SheetLayout& layout,
+              const BookOptions& options, const BookCount& count, BookGrids& grids) {
   const DrawingCaches released;  // after the drawer below
-  BookDrawer drawer(out, layout, options, count);
+  BookDrawer drawer(out, name, layout, options, count);
   drawer.titlePage();
   int number = 0;
   grids.forEachPuzzle(

@@ -26,6 +26,10 @@ struct BookOptions {
   bool bound = false;  // margins wider on the inner side, mirrored from page to page
 };
 
+inline bool printsGrade(const BookOptions& options, int grade) {
+  return options.grades[static_cast<std::size_t>(grade)];
+}
+
 // What the book holds, known before its first page is drawn.
 struct BookCount {
   int puzzles = 0;  // those printed
@@ -79,10 +83,10 @@ class BookGrids {
       const std::function<void(std::string_view puzzle, std::string_view solution)>& visit) = 0;
 };
 
-// Draws the book into `out`, page by page; only the page being drawn is held. Numbers the
-// puzzles 1, 2, ... as they are drawn.
-void drawBook(FileWriter& out, const SheetLayout& layout, const BookOptions& options,
-              const BookCount& count, BookGrids& grids);
+// Draws the book into `out`, the file `name`, page by page; only the page being drawn is held.
+// Numbers the puzzles 1, 2, ... as they are drawn.
+void drawBook(FileWriter& out, std::string_view name, const SheetLayout& layout,
+              const BookOptions& options, const BookCount& count, BookGrids& grids);
 
 // The date of the title page: today, or the day of SOURCE_DATE_EPOCH where it is set, so that a
 // book can be made again byte for byte.

@@ -244,8 +244,7 @@ PuzzleDifficulty assessDifficulty(Solver& solver, const Grid& puzzle) {
   SolverWork& work = workOf(solver);
   prepareSolve(solver, puzzle);
   PassBudget singles{kPassLimit};
-  work.solveSinceLoad = true;  // not a solve to record: the passes differ from a whole solve's
-  runPasses<false>(work, singles, quiet, nullptr);
+  runPasses<false>(work, singles, quiet, nullptr);  // no record: its passes are not a solve's
   const bool singlesSolve = work.grid.filled == kCells && checkFailedOf(work.grid, kCells) == 0;
 
   prepareSolve(solver, puzzle);

@@ -13,6 +13,7 @@
 
 #include "reliability/batch_dir_check.hpp"
 #include "support/child_process.hpp"
+#include "support/command_output.hpp"
 #include "support/fakes.hpp"
 #include "support/file_texts.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -75,16 +76,7 @@ std::string fileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The output of a command, and whether it succeeded.
-std::pair<bool, std::string> commandOutput(const std::string& command) {
-  std::string output;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {false, ""};
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, got);
-  return {::pclose(pipe) == 0, output};
-}
+using testing::commandOutput;
 
 // Installed anywhere, the program names the example it was installed with.
 TEST(Install, AnInstalledProgramNamesItsOwnExampleControlFile) {
@@ -112,7 +104,7 @@ TEST(Install, AnInstalledProgramNamesItsOwnExampleControlFile) {
 // cpack -G DEB makes a package of the program, its manual page, the example and the README,
 // which declares the libraries it links and the font it draws with.
 TEST(Install, TheDebianPackageHoldsTheProgramAndDeclaresWhatItNeeds) {
-  if (!commandOutput("command -v dpkg-deb && command -v dpkg-shlibdeps").first)
+  if (!commandOutput("command -v dpkg-deb && command -v dpkg-shlibdeps").succeeded)
     GTEST_SKIP() << "no dpkg-dev here";
   TempDir out;
   const auto [made, log] =
@@ -122,12 +114,12 @@ TEST(Install, TheDebianPackageHoldsTheProgramAndDeclaresWhatItNeeds) {
   const auto [found, deb] = commandOutput("ls '" + out.path() + "'/*.deb");
   ASSERT_TRUE(found);
   const std::string package = deb.substr(0, deb.find('\n'));
-  const std::string contents = commandOutput("dpkg-deb -c '" + package + "'").second;
+  const std::string contents = commandOutput("dpkg-deb -c '" + package + "'").output;
   for (const char* file : {"./usr/bin/sudoku-batch", "./usr/share/man/man1/sudoku-batch.1",
                            "./usr/share/doc/sudoku-batch/examples/control.txt",
                            "./usr/share/doc/sudoku-batch/README.md"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
-  const std::string depends = commandOutput("dpkg-deb -f '" + package + "' Depends").second;
+  const std::string depends = commandOutput("dpkg-deb -f '" + package + "' Depends").output;
   for (const char* needed : {"libcairo2", "libpaper1", "fonts-dejavu-core", "libc6"})
     EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
 }

@@ -22,6 +22,7 @@
 #include "print/collection_print.hpp"
 #include "print/grade.hpp"
 #include "print/paper.hpp"
+#include "support/command_output.hpp"
 #include "support/fakes.hpp"
 #include "support/memory_files.hpp"
 
@@ -69,13 +70,7 @@ std::vector<Puzzle> puzzlesOf(int count) {
 }
 
 std::string run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return {};
-  std::string output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-    output.append(buffer, got);
-  return output;
+  return testing::commandOutput(command).output;
 }
 
 int givensOf(const std::string& grid) {
