@@ -33,12 +33,14 @@ work=${FUZZ_WORK:-$(mktemp -d)}
 mkdir -p "$work"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. -Itests)
 # The file formats, and the in-memory files of the tests in place of the disk.
-sources=(formats/*.cpp tests/support/memory_files.cpp platform/posix_files.cpp platform/file_streams.cpp)
+sources=(formats/*.cpp tests/support/memory_files.cpp platform/*.cpp)
+# The terminal code in platform/ asks terminfo whether the cursor can be placed.
+libs=($(pkg-config --libs tinfo))
 
 failed=0
 total=0
 for target in fields control grid; do
-  "$cxx" "${flags[@]}" "fuzz/${target}_fuzz.cpp" "${sources[@]}" -o "$work/$target"
+  "$cxx" "${flags[@]}" "fuzz/${target}_fuzz.cpp" "${sources[@]}" "${libs[@]}" -o "$work/$target"
   mkdir -p "$work/corpus-$target"
   log=$work/$target.log
   if (cd "$work" && "./$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
