@@ -27,11 +27,12 @@
 
 namespace sudoku::testing {
 
-// A batch of `puzzles` in a Release build, fewer in a build with sanitizers, which is some fifty
-// times slower: a batch long enough to be caught running, many frames long, in either.
+// A batch of `puzzles` in a Release build, fewer in a build with sanitizers, which is about ten
+// times slower (a batch of 300: 0.23 s against 2.4 s): a batch long enough to be caught
+// running, many frames long, in either.
 inline int scaledToBuild(int puzzles) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return puzzles / 50;
+  return puzzles / 10;
 #else
   return puzzles;
 #endif
