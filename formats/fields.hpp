@@ -55,9 +55,9 @@ std::string shownText(std::string_view text);
 
 bool atEndOfFile(const FieldReader& reader);
 
-// Steps over a UTF-8 byte-order mark at the start of the text, which some editors write.
+// Steps over the UTF-8 byte-order marks at the start of the text, which some editors write.
 void skipByteOrderMark(FieldReader& reader);
-// The text without such a mark.
+// The text without such marks.
 std::string_view withoutByteOrderMark(std::string_view text);
 
 // Every line the program writes to a file ends so.

@@ -251,6 +251,7 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
        withLine(18, "\"note 9, with a comma\"")},
       // As some editors write it: read as if it were not there, and gone after a rewrite.
       {"a byte-order mark first", "\xEF\xBB\xBF" + plain.text(), plain.text()},
+      {"two byte-order marks first", "\xEF\xBB\xBF\xEF\xBB\xBF" + plain.text(), plain.text()},
       // The user's own lines after the settings stay, byte for byte, with their line ends.
       {"lines after line 18", plain.text() + "my own line\nand, another one\r\n\r\nlast",
        plain.text() + "my own line\nand, another one\r\n\r\nlast"},
