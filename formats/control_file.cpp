@@ -85,10 +85,12 @@ void readSetting(FieldReader& reader, float& value) {
 // A text read from a quoted field can hold a comma, a line end, a TAB or leading blanks; written
 // as it is, the next read would split it and shift every later field, so it goes back quoted.
 // A text with a quote in it came from an unquoted field (dropped TABs can leave it starting with
-// blanks or a quote): a leading TAB, dropped again on reading, keeps its start.
+// blanks or a quote): a leading TAB, dropped again on reading, keeps its start. A byte-order
+// mark that would begin the file is quoted too, or the next read would drop it as an editor's.
 void appendValue(std::string& content, const std::string& value) {
   const bool plain = value.find_first_of(",\r\n\t") == std::string::npos &&
-                     !value.starts_with(' ') && !value.starts_with('"');
+                     !value.starts_with(' ') && !value.starts_with('"') &&
+                     !(content.empty() && value.starts_with(kByteOrderMark));
   if (plain) {
     appendLine(content, value);
   } else if (value.find('"') == std::string::npos) {

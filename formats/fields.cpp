@@ -218,7 +218,6 @@ bool atEndOfFile(const FieldReader& reader) {
 }
 
 std::string_view withoutByteOrderMark(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   // An editor may add one at every save: a mark left in would become part of the first field.
   while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   return text;

@@ -55,6 +55,7 @@ std::string shownText(std::string_view text);
 
 bool atEndOfFile(const FieldReader& reader);
 
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Steps over the UTF-8 byte-order marks at the start of the text, which some editors write.
 void skipByteOrderMark(FieldReader& reader);
 // The text without such marks.

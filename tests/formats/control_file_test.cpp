@@ -71,6 +71,18 @@ TEST_F(ControlFileTest, EverythingWrittenReadsBackWithoutARefusal) {
   EXPECT_EQ(read.runNumber, -3);
 }
 
+// A first value that begins with a byte-order mark, as only a quoted field can give it, keeps
+// the mark: written plain, the file would begin with it and the next read would drop it.
+TEST_F(ControlFileTest, AMarkThatBeginsTheFirstValueIsKept) {
+  ControlSettings settings = parseControlSettings(
+      crlfLines({"\"\xEF\xBB\xBFpuz\"", "n", " 4 ", "n", " 1 ", "n", " 24 ", "n", " 30 ", "n",
+                 "src", "n", " 0 ", "n", " 1000 ", "n", " 0 ", "n"}));
+  ASSERT_EQ(settings.filePrefix, "\xEF\xBB\xBFpuz");
+  const std::string written = controlSettingsText(settings);
+  EXPECT_EQ(parseControlSettings(written).filePrefix, settings.filePrefix);
+  EXPECT_EQ(controlSettingsText(parseControlSettings(written)), written);
+}
+
 TEST_F(ControlFileTest, TheShippedExampleReadsWithEitherLineEnd) {
   std::ifstream in(std::string(SUDOKU_SOURCE_DIR) + "/examples/control.txt", std::ios::binary);
   const std::string shipped{std::istreambuf_iterator<char>(in), {}};
