@@ -142,12 +142,16 @@ int refuse(const std::string& refusal) {
   return 2;
 }
 
-// What the print's arguments ask of files, checked before any is touched: an output that is not
-// one of the collections it reads, and a paper the book fits. 0 when all is well.
+// What the print's arguments ask of files, checked before any is touched: an output that is a
+// file and not one of the collections it reads, and a paper the book fits. 0 when all is well.
 int checkPrintArguments(const sudoku::PrintArguments& print) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (!print.output.empty()) {
+    if (fs::is_directory(print.output, error))
+      return refuse("print: --output: \"" + print.output +
+                    "\" is a directory; name the book's file, as " +
+                    (fs::path(print.output) / "zamprint.pdf").string());
     std::vector<std::string> inputs = print.files;
     if (inputs.empty()) inputs.emplace_back(sudoku::kCollectionFile);
     for (const std::string& input : inputs) {

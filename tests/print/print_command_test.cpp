@@ -135,6 +135,8 @@ TEST(PrintCommand, AnUnknownOptionOrABadValueIsRefusedWithStatus2AndTouchesNothi
       {{"--large", "--paper", "a5"},
        "large print needs cells of 20 mm, and on a5 (148 x 210 mm) they can be no more than 14 "
        "mm"},
+      {{"--output", "."},
+       "--output: \".\" is a directory; name the book's file, as ./zamprint.pdf"},
       {{"--output", "verzam.txt"},
        "--output: \"verzam.txt\" is verzam.txt, a collection this "
        "print reads"},
