@@ -152,6 +152,10 @@ int checkPrintArguments(const sudoku::PrintArguments& print) {
       return refuse("print: --output: \"" + print.output +
                     "\" is a directory; name the book's file, as " +
                     (fs::path(print.output) / "zamprint.pdf").string());
+    const fs::path folder = fs::path(print.output).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error))
+      return refuse("print: --output: \"" + print.output + "\": there is no directory " +
+                    folder.string());
     std::vector<std::string> inputs = print.files;
     if (inputs.empty()) inputs.emplace_back(sudoku::kCollectionFile);
     for (const std::string& input : inputs) {

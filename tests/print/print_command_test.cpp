@@ -137,6 +137,8 @@ TEST(PrintCommand, AnUnknownOptionOrABadValueIsRefusedWithStatus2AndTouchesNothi
        "mm"},
       {{"--output", "."},
        "--output: \".\" is a directory; name the book's file, as ./zamprint.pdf"},
+      {{"--output", "books/sudoku.pdf"},
+       "--output: \"books/sudoku.pdf\": there is no directory books"},
       {{"--output", "verzam.txt"},
        "--output: \"verzam.txt\" is verzam.txt, a collection this "
        "print reads"},
