@@ -68,6 +68,9 @@ void reportFatal(const sudoku::FatalError& error) {
 // Runs `work` while this process holds the directory's lock; refuses when another holds it.
 template <class Work>
 int withDirectoryLock(Work work) {
+  // Handlers before the lock: an exit signal that comes the moment it is taken must still
+  // remove its file, and the temporaries of a print.
+  sudoku::installTerminalSignalHandlers(-1);
   sudoku::DirectoryLock lock;
   switch (lock.state()) {
     case sudoku::LockState::HeldElsewhere:
@@ -172,8 +175,6 @@ int checkPrintArguments(const sudoku::PrintArguments& print) {
 
 // Lays collections out again. No batch runs, so the screen and the keyboard are left alone.
 int runPrint(const sudoku::PrintArguments& print, bool lockHeld) {
-  // Ctrl-C and the other exit signals take the temporaries and the lock file with them.
-  sudoku::installTerminalSignalHandlers(-1);
   sudoku::PosixFiles files;
   // The book where --output puts it: a file of its own directory, which its temporary and its
   // earlier/ share.
