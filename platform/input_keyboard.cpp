@@ -8,6 +8,7 @@ InputUse inputUse(bool inputIsTerminal, bool outputIsTerminal) {
 }
 
 std::optional<char> InputKeyboard::poll() {
+  if (onPoll_) onPoll_();
   if (use_ != InputUse::Keystrokes) return std::nullopt;
   return keystrokes_.poll();
 }

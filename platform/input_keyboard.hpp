@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/platform.hpp"
 
@@ -28,8 +30,12 @@ class InputKeyboard : public Keyboard {
   std::optional<char> poll() override;
   std::optional<char> waitForKey() override;
 
+  // Called at every poll, whatever the input: the program polls where a step of its work is done.
+  void onPoll(std::function<void()> polled) { onPoll_ = std::move(polled); }
+
  private:
   InputUse use_;
+  std::function<void()> onPoll_;
   Keyboard& keystrokes_;
   Keyboard& answers_;
 };

@@ -88,6 +88,10 @@ void ScreenConsole::changed() {
   if (renderer_ != nullptr) renderer_->changed(model_);
 }
 
+void ScreenConsole::settled() {
+  if (renderer_ != nullptr) renderer_->settled(model_);
+}
+
 void ScreenConsole::clear() {
   model_.clear();
   changed();

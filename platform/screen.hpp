@@ -51,6 +51,10 @@ class ScreenRenderer {
   // Show the model now.
   virtual void flush(ScreenModel& model) = 0;
   virtual void beep() = 0;
+  // The program is where the screen shows a whole step of its work (a poll for a key): a
+  // renderer that shows the screen only now and then shows it here, never halfway through a
+  // redraw.
+  virtual void settled(ScreenModel& /*model*/) {}
 };
 
 // The console of the program: a screen model, copied out by an optional renderer. The renderer
@@ -66,6 +70,8 @@ class ScreenConsole : public Console {
   void endLine() override;
   void beep() override;
   void flush() override;
+  // See ScreenRenderer::settled.
+  void settled();
 
   ScreenModel& model() { return model_; }
   const ScreenModel& model() const { return model_; }

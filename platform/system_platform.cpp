@@ -44,6 +44,8 @@ SystemPlatform::SystemPlatform()
   if (inputUse_ == InputUse::Keystrokes) rawInput_.emplace(STDIN_FILENO);
   // A resize or a resume while the program waits for a key must not leave the screen stale.
   keyboard_.onInterrupted([this] { console_.flush(); });
+  // Where the program polls, its screen shows a whole step: the plain progress is taken there.
+  if (plain_ && isTerminal(STDOUT_FILENO)) input_.onPoll([this] { console_.settled(); });
 }
 
 SystemPlatform::~SystemPlatform() {

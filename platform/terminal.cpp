@@ -278,7 +278,7 @@ PlainRenderer::PlainRenderer(ByteSink& sink, MonotonicClock* progressClock)
       progressClock_(progressClock),
       lastPrint_(progressClock != nullptr ? progressClock->seconds() : 0) {}
 
-void PlainRenderer::changed(ScreenModel& model) {
+void PlainRenderer::settled(ScreenModel& model) {
   if (progressClock_ == nullptr) return;
   const double now = progressClock_->seconds();
   if (now - lastPrint_ < kProgressInterval) return;

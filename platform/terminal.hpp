@@ -89,16 +89,18 @@ class TerminalRenderer : public ScreenRenderer {
 // once, and only when it differs from what was printed last. Off a terminal that is all, so the
 // output does not grow with the number of progress updates. On a terminal that cannot place the
 // cursor (TERM=dumb) a watcher wants progress as well: with a clock, a changed screen is also
-// printed at most once every kProgressInterval, after an empty line.
+// printed at most once every kProgressInterval, after an empty line, where the program is settled:
+// a screen caught as it is cleared and drawn again would show nothing, or half a screen.
 class PlainRenderer : public ScreenRenderer {
  public:
   static constexpr double kProgressInterval = 1.0;
 
   explicit PlainRenderer(ByteSink& sink, MonotonicClock* progressClock = nullptr);
 
-  void changed(ScreenModel& model) override;
+  void changed(ScreenModel& /*model*/) override {}
   void flush(ScreenModel& model) override;
   void beep() override {}
+  void settled(ScreenModel& model) override;
 
  private:
   ByteSink& sink_;

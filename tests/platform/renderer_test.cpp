@@ -220,7 +220,8 @@ TEST_F(PlainFixture, PrintsAgainOnlyWhenTheScreenChanged) {
 }
 
 // On a terminal that cannot place the cursor: a changed screen at most once an interval, each
-// after an empty line, and the last one at the flush.
+// after an empty line, taken where the program is settled, never as a step clears and draws its
+// screen again; the last one at the flush.
 TEST(PlainProgress, PrintsAChangedScreenOnceAnIntervalAndTheLastAtTheFlush) {
   RecordingSink sink;
   ManualClock clock;
@@ -228,9 +229,10 @@ TEST(PlainProgress, PrintsAChangedScreenOnceAnIntervalAndTheLastAtTheFlush) {
   ScreenConsole console{&renderer};
   constexpr double kInterval = PlainRenderer::kProgressInterval;
   for (int step = 1; step <= 20; ++step) {
-    console.moveTo(1, 1);
     clock.now += kInterval / 8;
+    console.clear();
     console.write("step " + std::to_string(step));
+    console.settled();
   }
   console.flush();
   console.flush();  // the same screen again: nothing
