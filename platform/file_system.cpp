@@ -51,13 +51,14 @@ class PosixFileSystem : public FileSystem {
   int fdatasync(int fd) override { return ::fdatasync(fd); }
   int fsync(int fd) override { return ::fsync(fd); }
   int syncfs(int fd) override { return ::syncfs(fd); }
-  bool list(const std::string& directory, std::vector<std::string>& names) override {
+  bool list(const std::string& directory, const std::function<bool(std::string_view)>& keep,
+            std::vector<std::string>& names) override {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
     if (!dir) return false;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
       const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
+      if (name != "." && name != ".." && keep(name)) names.emplace_back(name);
     }
     return errno == 0;
   }

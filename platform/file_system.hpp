@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ class FileSystem {
   virtual int fdatasync(int fd) = 0;
   virtual int fsync(int fd) = 0;
   virtual int syncfs(int fd) = 0;
-  // The names in a directory, "." and ".." left out; false, with errno set, on failure.
-  virtual bool list(const std::string& directory, std::vector<std::string>& names) = 0;
+  // The names in a directory that `keep` takes, "." and ".." left out; false, with errno set, on
+  // failure. Only those are kept: a batch's directory holds a file per puzzle.
+  virtual bool list(const std::string& directory, const std::function<bool(std::string_view)>& keep,
+                    std::vector<std::string>& names) = 0;
 };
 
 // The version of the file at `path`, the link itself for a link; nothing when there is none.

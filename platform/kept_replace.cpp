@@ -22,8 +22,8 @@ constexpr mode_t kPermissionBits = 07777;
 // in it, by name, and how far each has come. Plain values and lock-free atomics only, as the
 // handler reads them; the names of one checkpoint's temporaries lie one after another in
 // `names`, each ended by a 0.
-// kBeingWritten: the next temporary only, before the first content is whole; kStreamed: a file
-// written a piece at a time.
+// kBeingWritten: a name's first temporary, not whole yet; kStreamed: a file written a piece at a
+// time.
 enum SlotState : std::uint8_t { kFree, kBeingWritten, kWhole, kStreamed, kPlaced };
 constexpr std::size_t kSlots = 2048;
 constexpr std::size_t kNameBytes = 64 * 1024;
@@ -197,17 +197,33 @@ bool ShownVersions::knows(std::string_view name) {
   return entries_.find(name) != entries_.end();
 }
 
-std::optional<FileVersion> ShownVersions::shown(std::string_view name,
-                                                const std::optional<FileVersion>& onDisk) {
+std::optional<FileVersion> ShownVersions::shown(
+    std::string_view name, const std::function<std::optional<FileVersion>()>& onDisk, double now) {
+  std::scoped_lock hold(mutex_);
+  const std::optional<FileVersion> disk = onDisk();
+  const auto found = entries_.find(name);
+  if (found == entries_.end()) return disk;
+  Entry& entry = found->second;
+  entry.looked = now;
+  if (!entry.leftKnown || entry.placing || entry.left == disk) return entry.shown;
+  entry.left = disk;
+  entry.shown = disk;
+  entry.seenAt = serial_ + 1;
+  return disk;
+}
+
+std::optional<std::optional<FileVersion>> ShownVersions::withoutLooking(std::string_view name,
+                                                                        double now,
+                                                                        double interval) {
   std::scoped_lock hold(mutex_);
   const auto found = entries_.find(name);
-  if (found == entries_.end()) return onDisk;
-  Entry& entry = found->second;
-  if (!entry.leftKnown || entry.left == onDisk) return entry.shown;
-  entry.left = onDisk;
-  entry.shown = onDisk;
-  entry.seenAt = serial_ + 1;
-  return onDisk;
+  if (found == entries_.end() || now - found->second.looked >= interval) return std::nullopt;
+  return found->second.shown;
+}
+
+void ShownVersions::placing(std::string_view name) {
+  const auto found = entries_.find(name);
+  if (found != entries_.end()) found->second.placing = true;
 }
 
 bool ShownVersions::knowsLeft(std::string_view name) const {
@@ -231,6 +247,7 @@ void ShownVersions::left(std::string_view name, const std::optional<FileVersion>
   if (found == entries_.end()) return;
   found->second.leftKnown = true;
   found->second.left = onDisk;
+  found->second.placing = false;
 }
 
 void ShownVersions::forget(std::string_view name) {
@@ -310,15 +327,16 @@ void KeptReplace::write(std::string_view name, std::string_view content, std::ui
   checkpointWhenDue();
 }
 
-// The content goes to the name's next temporary first and takes the temporary's name in one
-// step, so the temporary an exit signal finds is always whole. A rewrite exchanges the two, which
-// leaves the content before under the next temporary's name, to be written over next time:
-// exchanging spares the write-out that ext4 starts when a rename replaces a file
-// (auto_da_alloc), which made every rewrite of control.txt wait for the disk.
+// A name's first content since the last checkpoint is written to its temporary, which an exit
+// signal removes until it is whole. A later one goes to the next temporary first and takes the
+// temporary's name in one step, so that the temporary an exit signal finds is always whole: the
+// two are exchanged, which leaves the content before under the next temporary's name, to be
+// written over the next time. Exchanging spares the write-out that ext4 starts when a rename
+// replaces a file (auto_da_alloc), which made every rewrite of control.txt wait for the disk.
 void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
                                  std::string_view content, bool fresh) {
   const std::string& name = waiting.name;
-  const std::string next = pathOf(nextName(name));
+  const std::string target = fresh ? path : pathOf(nextName(name));
   auto dropFresh = [&] {
     if (!fresh) return;
     const int saved = errno;
@@ -328,13 +346,13 @@ void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
   };
   int fd = -1;
   if (waiting.spare) {
-    fd = system_.open(next, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    fd = system_.open(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   } else {
     // One left by a killed run could have any owner or bits, or be anything, a link among them:
     // it is made anew.
-    fd = system_.open(next, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EEXIST && system_.unlink(next) == 0)
-      fd = system_.open(next, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    fd = system_.open(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST && system_.unlink(target) == 0)
+      fd = system_.open(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 && createdMode_ == 0) {
       struct stat info {};
       if (system_.fstat(fd, info) == 0) createdMode_ = info.st_mode & kPermissionBits;
@@ -344,11 +362,11 @@ void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
     dropFresh();
     failOn(name, "cannot create");
   }
-  // The content before stays in the temporary; a fresh name has none.
+  // What the temporary held before stays; a fresh name had nothing.
   auto failWrite = [&] {
     const int saved = errno;
-    system_.unlink(next);
-    waiting.spare = false;
+    system_.unlink(target);
+    if (!fresh) waiting.spare = false;
     errno = saved;
     dropFresh();
     failOn(name, "cannot write");
@@ -356,9 +374,11 @@ void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
   const bool written = writeFully(system_, fd, content);
   if (!written) closeAfterFailure(system_, fd);
   if (!written || system_.close(fd) != 0) failWrite();
-  const bool exchanged = !fresh && system_.rename(next, path, RENAME_EXCHANGE) == 0;
-  if (!exchanged && system_.rename(next, path) != 0) failWrite();
-  waiting.spare = exchanged;
+  if (!fresh) {
+    const bool exchanged = system_.rename(target, path, RENAME_EXCHANGE) == 0;
+    if (!exchanged && system_.rename(target, path) != 0) failWrite();
+    waiting.spare = exchanged;
+  }
   setSlot(table_, waiting.slot, kWhole);
 }
 
@@ -447,17 +467,27 @@ void KeptReplace::place(const Waiting& waiting) {
   const std::string& name = waiting.name;
   const std::string temporary = pathOf(temporaryName(name));
   const std::string target = pathOf(name);
-  auto hold = shown_.lock();
   struct stat info {};
   const std::optional<FileVersion> onDisk = versionOf(system_, target, info);
-  if (!shown_.stillLeft(name, onDisk) || shown_.outdated(name, waiting.serial)) {
-    // Changed from outside since this run left it, or since this content was given: the
-    // user's file stays.
+  auto drop = [&] {
     system_.unlink(temporary);
     if (waiting.spare) system_.unlink(pathOf(nextName(name)));
-    shown_.forget(name);
     setSlot(table_, waiting.slot, kPlaced);
-    return;
+    auto hold = shown_.lock();
+    shown_.forget(name);
+  };
+  bool tracked = false;
+  {
+    auto hold = shown_.lock();
+    if (!shown_.stillLeft(name, onDisk) || shown_.outdated(name, waiting.serial)) {
+      hold.unlock();
+      // Changed from outside since this run left it, or since this content was given: the
+      // user's file stays.
+      drop();
+      return;
+    }
+    tracked = shown_.knowsLeft(name);
+    shown_.placing(name);
   }
   // The new file keeps the bits the old one had, a read-only one included. A new name gets
   // what any file made here gets, and so does a file that another name shows too (one moved
@@ -468,15 +498,16 @@ void KeptReplace::place(const Waiting& waiting) {
   if (mode != createdMode_) system_.chmod(temporary, mode);
   if (system_.rename(temporary, target) != 0) {
     const int saved = errno;
-    system_.unlink(temporary);
-    if (waiting.spare) system_.unlink(pathOf(nextName(name)));
-    shown_.forget(name);
-    setSlot(table_, waiting.slot, kPlaced);
+    drop();
     errno = saved;
     failOn(name, "cannot replace");
   }
   setSlot(table_, waiting.slot, kPlaced);
-  shown_.left(name, fileVersion(system_, target));
+  if (tracked) {
+    const std::optional<FileVersion> placed = fileVersion(system_, target);
+    auto hold = shown_.lock();
+    shown_.left(name, placed);
+  }
   if (waiting.spare) system_.unlink(pathOf(nextName(name)));
 }
 
@@ -550,7 +581,7 @@ void finishFilesOnSignal() {
       std::strcpy(next, temporary);
       std::strcat(next, "~");
       if (state == kWhole) ::renameat(directory, temporary, directory, name);
-      if (state == kStreamed) ::unlinkat(directory, temporary, 0);
+      if (state == kBeingWritten || state == kStreamed) ::unlinkat(directory, temporary, 0);
       ::unlinkat(directory, next, 0);
     }
   }

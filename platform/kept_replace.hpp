@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,7 +64,15 @@ class ShownVersions {
   // The version to show for the name, given what the disk holds now. A change from outside
   // that the program sees here is taken as seen: content given before it is outdated, content
   // given after it builds on it.
-  std::optional<FileVersion> shown(std::string_view name, const std::optional<FileVersion>& onDisk);
+  // The disk is looked at under the lock, so that no placement of the run's own falls between
+  // the look and the comparison.
+  std::optional<FileVersion> shown(std::string_view name,
+                                   const std::function<std::optional<FileVersion>()>& onDisk,
+                                   double now = 0);
+  // The version to show without a look at the disk, when the name was looked at less than
+  // `interval` seconds before `now`: a change from outside is seen at the next look.
+  std::optional<std::optional<FileVersion>> withoutLooking(std::string_view name, double now,
+                                                           double interval);
 
   std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
   // Under the lock: whether the run knows what it left under the name, and whether the disk
@@ -75,6 +84,9 @@ class ShownVersions {
   bool outdated(std::string_view name, std::uint64_t serial) const;
   // Under the lock: what the disk holds under the name after this run wrote it.
   void left(std::string_view name, const std::optional<FileVersion>& onDisk);
+  // Under the lock: a content of this run is taking the name now; until `left` says what it left,
+  // what the disk holds is the run's own.
+  void placing(std::string_view name);
   // Under the lock: the name is the file's own again (changed from outside, moved, removed).
   void forget(std::string_view name);
   // Under the lock: drops all but the few names replaced last; the settings and tallies are
@@ -88,6 +100,8 @@ class ShownVersions {
     std::optional<FileVersion> shown;
     std::uint64_t seenAt = 0;  // the serial when a change from outside was last seen
     std::uint64_t used = 0;
+    bool placing = false;
+    double looked = -1e9;  // when the disk was last looked at for it
   };
   static constexpr std::size_t kKept = 8;
   std::mutex mutex_;

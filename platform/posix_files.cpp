@@ -95,31 +95,50 @@ void PosixFiles::hand(Durability durability, bool append, std::string_view name,
     perform(Write{durability, append, serial, std::string(name), std::string(content)});
     return;
   }
-  {
-    std::scoped_lock hold(queueMutex_);
-    if (failure_) {
-      const FatalError failure = *failure_;
-      failure_.reset();
-      throw failure;
-    }
-    if (queueUsed_ == queue_.size()) queue_.emplace_back();
-    Write& write = queue_[queueUsed_++];
-    write.durability = durability;
-    write.append = append;
-    write.serial = serial;
-    write.name.assign(name);
-    write.content.assign(content);
+  std::unique_lock hold(queueMutex_);
+  if (queueUsed_ >= kMostHanded) {
+    // The writer is that far behind, held up by the disk: the program waits for it, so that
+    // what is handed on never takes more than a little memory.
+    queued_.notify_one();
+    taken_.wait(hold, [&] { return queueUsed_ < kMostHanded || failed_; });
   }
-  queued_.notify_one();
+  if (failure_) {
+    const FatalError failure = *failure_;
+    failure_.reset();
+    throw failure;
+  }
+  // A content that replaces the one handed on last for the name, with nothing appended to any
+  // file in between, takes its place in the queue: nobody would ever see the one before, and
+  // the order of the files among themselves stays (control.txt never counts a puzzle ahead of
+  // the collection).
+  Write* replaced = nullptr;
+  if (!append) {
+    // The last few are enough: control.txt and count.txt are written a few writes apart.
+    constexpr std::size_t kLookBack = 16;
+    for (std::size_t i = queueUsed_; i-- > 0 && i + kLookBack >= queueUsed_;) {
+      Write& earlier = queue_[i];
+      if (earlier.append) break;
+      if (earlier.name != name) continue;
+      if (earlier.durability == durability) replaced = &earlier;
+      break;
+    }
+  }
+  if (replaced == nullptr && queueUsed_ == queue_.size()) queue_.emplace_back();
+  Write& write = replaced != nullptr ? *replaced : queue_[queueUsed_++];
+  write.durability = durability;
+  write.append = append;
+  write.serial = serial;
+  write.name.assign(name);
+  write.content.assign(content);
+  // Not woken: the writer looks every few milliseconds, which costs the program nothing, where
+  // a wake at each write cost it a system call and the writer one more round.
 }
 
 void PosixFiles::writerLoop() {
   while (true) {
     {
       std::unique_lock hold(queueMutex_);
-      // Woken by writes, and a few times a second to place what waits for its checkpoint.
-      queued_.wait_for(hold, std::chrono::milliseconds(250),
-                       [&] { return queueUsed_ > 0 || stopping_; });
+      queued_.wait_for(hold, kWriterPause, [&] { return stopping_ || queueUsed_ >= kMostHanded; });
       if (stopping_ && queueUsed_ == 0) return;
     }
     // The writes are taken only by whoever holds `working_`, and done before it lets go: so
@@ -136,6 +155,7 @@ void PosixFiles::writerLoop() {
       std::scoped_lock hold(queueMutex_);
       if (!failed_) failure_ = error;
       failed_ = true;
+      taken_.notify_one();
     }
   }
 }
@@ -149,7 +169,28 @@ void PosixFiles::performHanded() {
     count = failed_ ? 0 : queueUsed_;
     queueUsed_ = 0;
   }
-  for (std::size_t i = 0; i < count && !exiting(); ++i) perform(doing_[i]);
+  taken_.notify_one();
+  // A content that a later one of the same name replaces before anything is appended anywhere
+  // is never seen by anyone: only the last is written. A batch gives control.txt and count.txt
+  // several a puzzle. Past an append the order among the files counts (the collection first),
+  // and a write that fails must leave them as they were at it: nothing is skipped across one.
+  superseded_.assign(count, false);
+  latest_.clear();
+  for (std::size_t i = count; i-- > 0;) {
+    const Write& write = doing_[i];
+    if (write.append) {
+      latest_.clear();
+      continue;
+    }
+    const std::string_view name = write.name;
+    if (std::find(latest_.begin(), latest_.end(), name) != latest_.end()) {
+      superseded_[i] = true;
+    } else {
+      latest_.push_back(name);
+    }
+  }
+  for (std::size_t i = 0; i < count && !exiting(); ++i)
+    if (!superseded_[i]) perform(doing_[i]);
 }
 
 void PosixFiles::settle() {
@@ -294,10 +335,9 @@ void PosixFiles::appendTo(std::string_view name, std::string_view content) {
     closeAfterFailure(system_, fd);
     failOn(name, "cannot write");
   }
-  {
+  if (shown_.knows(name) && system_.fstat(fd, info) == 0) {
     auto hold = shown_.lock();
-    if (shown_.knowsLeft(name) && system_.fstat(fd, info) == 0)
-      shown_.left(name, fileVersion(info));
+    if (shown_.knowsLeft(name)) shown_.left(name, fileVersion(info));
   }
   if (system_.close(fd) != 0) failOn(name, "cannot write");
   kept_.appended(name);
@@ -305,14 +345,38 @@ void PosixFiles::appendTo(std::string_view name, std::string_view content) {
 
 bool PosixFiles::workingWritesDue() {
   if (clock_ == nullptr) return true;
+  // A batch asks at every step, some 800 a puzzle: the clock is read at one ask in 16, which
+  // still comes thousands of times a second. Reading it at each was 3.6% of a batch.
+  if (++workingAsks_ % 16 != 0) return false;
   const double now = clock_->seconds();
   if (now - lastWorkingWrite_ < kWorkingInterval) return false;
   lastWorkingWrite_ = now;
   return true;
 }
 
+// What was written before a failure of the writer still takes its place; the failure is told
+// after.
 void PosixFiles::flush() {
-  afterTheWrites([&] { kept_.checkpoint(); });
+  std::optional<FatalError> failure;
+  try {
+    settle();
+  } catch (const FatalError& error) {
+    failure = error;
+    if (writer_.joinable()) {
+      working_.lock();
+      settled_ = true;
+    }
+  }
+  struct Release {
+    PosixFiles& files;
+    ~Release() { files.release(); }
+  } release{*this};
+  try {
+    kept_.checkpoint();
+  } catch (const FatalError& error) {
+    if (!failure) failure = error;
+  }
+  if (failure) throw *failure;
 }
 
 // ---- the rest, each after the writes before it
@@ -359,17 +423,22 @@ std::optional<FileVersion> PosixFiles::version(std::string_view name) {
       throw failure;
     }
   }
-  return shown_.shown(name, fileVersion(system_, pathOf(name)));
+  const auto onDisk = [&] { return fileVersion(system_, pathOf(name)); };
+  if (clock_ == nullptr) return shown_.shown(name, onDisk);
+  const double now = clock_->seconds();
+  if (const auto shown = shown_.withoutLooking(name, now, kLookInterval)) return *shown;
+  return shown_.shown(name, onDisk, now);
 }
 
 int PosixFiles::removeIgnoringCase(std::string_view name) {
   return afterTheWrites([&] {
     if (kept_.anyWaiting()) kept_.checkpoint();
     std::vector<std::string> entries;
-    if (!system_.list(directory_, entries)) failOn(directory_, "cannot list the directory");
+    const auto matches = [&](std::string_view entry) { return equalIgnoringCase(entry, name); };
+    if (!system_.list(directory_, matches, entries))
+      failOn(directory_, "cannot list the directory");
     int removed = 0;
     for (const std::string& entry : entries) {
-      if (!equalIgnoringCase(entry, name)) continue;
       if (system_.unlink(pathOf(entry)) != 0) failOn(entry, "cannot delete");
       auto hold = shown_.lock();
       shown_.forget(entry);
@@ -382,9 +451,9 @@ int PosixFiles::removeIgnoringCase(std::string_view name) {
 void PosixFiles::removeStaleTemporaries() {
   afterTheWrites([&] {
     std::vector<std::string> entries;
-    if (!system_.list(directory_, entries)) failOn(directory_, "cannot list the directory");
-    for (const std::string& entry : entries)
-      if (KeptReplace::isTemporary(entry)) system_.unlink(pathOf(entry));
+    if (!system_.list(directory_, KeptReplace::isTemporary, entries))
+      failOn(directory_, "cannot list the directory");
+    for (const std::string& entry : entries) system_.unlink(pathOf(entry));
   });
 }
 
@@ -402,6 +471,11 @@ std::unique_ptr<FileWriter> PosixFiles::openWriter(std::string_view name) {
 }
 
 std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::string_view folder) {
+  // A name this run has not written, and that is not there, has nothing to move: asked for each
+  // per-puzzle file, that is known without waiting for the writes.
+  struct stat info {};
+  if (!shown_.knows(name) && system_.lstat(pathOf(name), info) != 0 && errno == ENOENT)
+    return std::nullopt;
   return afterTheWrites([&]() -> std::optional<std::string> {
     if (kept_.waiting(name)) kept_.checkpoint();
     std::optional<EarlierFolder::Moved> moved = earlier_.moveAside(name, folder);

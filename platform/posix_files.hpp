@@ -20,6 +20,7 @@
 //     the program's next call on the files, naming the file. Anything else first waits for the
 //     writes before it.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/earlier_folder.hpp"
@@ -40,8 +42,9 @@ namespace sudoku {
 
 class PosixFiles : public Files {
  public:
-  // With `clock`, working files are due about ten times a second and kept files wait for a
-  // checkpoint about once a second; without, at every write.
+  // With `clock`, working files are due about ten times a second, kept files wait for a
+  // checkpoint about once a second, and the disk is looked at for changes from outside about a
+  // hundred times a second; without, at every write and every question.
   explicit PosixFiles(std::string directory = ".", MonotonicClock* clock = nullptr,
                       FileSystem& system = systemFileSystem());
   ~PosixFiles() override;
@@ -50,6 +53,15 @@ class PosixFiles : public Files {
 
   // How often working files are due: they only show a run's progress.
   static constexpr double kWorkingInterval = 0.1;
+  // How long a name this run writes is taken to be as the run left it, without a look at the
+  // disk: a user's edit is seen that much later, at the next look. A batch asks for the
+  // version of control.txt several times a puzzle.
+  static constexpr double kLookInterval = 0.01;
+  // The most writes handed on and not yet taken by the writer, some thousand puzzles' worth:
+  // a disk that falls that far behind holds the program up, so memory stays bounded.
+  static constexpr std::size_t kMostHanded = 4096;
+  // How long the writer sleeps between looks at what was handed to it.
+  static constexpr std::chrono::milliseconds kWriterPause{2};
 
   std::string read(std::string_view name) override;
   std::optional<FileVersion> version(std::string_view name) override;
@@ -115,6 +127,7 @@ class PosixFiles : public Files {
   std::string directory_;
   MonotonicClock* clock_;
   double lastWorkingWrite_ = -kWorkingInterval;
+  unsigned workingAsks_ = 0;
   ShownVersions shown_;
   KeptReplace kept_;
   EarlierFolder earlier_;
@@ -122,9 +135,12 @@ class PosixFiles : public Files {
   // With writeBehind: the writes handed on, in order, reused so that a string keeps its room.
   std::mutex queueMutex_;
   std::condition_variable queued_;
+  std::condition_variable taken_;  // the writer took what was handed on
   std::vector<Write> queue_;
   std::size_t queueUsed_ = 0;
   std::vector<Write> doing_;
+  std::vector<bool> superseded_;          // of `doing_`
+  std::vector<std::string_view> latest_;  // names written later, before the next append
   bool stopping_ = false;
   std::optional<FatalError> failure_;  // the writer's, told at the next call
   bool failed_ = false;                // after a failure nothing more is written

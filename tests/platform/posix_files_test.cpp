@@ -95,6 +95,7 @@ TEST(PosixFiles, AnEditFromOutsideWinsOverAContentThatWaits) {
   const std::optional<FileVersion> written = files.version("control.txt");
   files.replace("control.txt", "settings 2\r\n", Durability::Kept);  // waits
   dir.write("control.txt", "the user's\r\n");
+  clock.now += PosixFiles::kLookInterval;  // the disk is looked at again
   const std::optional<FileVersion> edited = files.version("control.txt");
   EXPECT_NE(edited, written);
   EXPECT_EQ(files.read("control.txt"), "the user's\r\n");

@@ -378,6 +378,11 @@ bool collectsAPuzzle(const TempDir& dir) {
   return dir.exists("verzam.txt") && dir.read("verzam.txt").find("s\r\n") != std::string::npos;
 }
 
+// A batch's first tally waits as a temporary until the next checkpoint puts it in place.
+bool talliesAPuzzle(const TempDir& dir) {
+  return dir.exists("count.txt") || dir.exists(".sudoku-tmp.count.txt");
+}
+
 // Deleted under the running program. The one file a run reads again, control.txt, ends it with a
 // report at its next read, and the next start refuses as cleanly; a file it only writes, a kept
 // one or the user's grid of single-puzzle mode (held in memory), is written again and the batch
@@ -388,19 +393,24 @@ TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
     std::function<bool(const TempDir&)> deleteWhen;
     bool singlePuzzle;
     bool reported;
+    const char* runTotal;
   };
+  // count.txt is in place only from the first checkpoint, a second into a batch.
   const Case cases[] = {
-      {"control.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, false, true},
-      {"origine.txt", [](const TempDir& dir) { return dir.exists("count.txt"); }, true, false},
-      {"count.txt", collectsAPuzzle, false, false},
+      {"control.txt", talliesAPuzzle, false, true, " 4 "},
+      {"origine.txt", talliesAPuzzle, true, false, " 4 "},
+      {"count.txt",
+       [](const TempDir& dir) { return collectsAPuzzle(dir) && dir.exists("count.txt"); }, false,
+       false, " 600 "},
   };
+  std::string uncaught;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     int caught = 0;
     for (int attempt = 0; attempt < 20 && caught == 0; ++attempt) {
       TempDir dir;
       Control control;
-      control.runTotal = " 4 ";
+      control.runTotal = c.runTotal;
       control.targetGivens = " 30 ";
       if (c.singlePuzzle) {
         control.runNumber = " 0 ";
@@ -422,7 +432,10 @@ TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
             run.status == 1 &&
             run.err.starts_with(std::string("sudoku-batch: ") + c.file + ": cannot delete: ");
         EXPECT_TRUE(run.status == 0 || (missedAtTheEnd && c.singlePuzzle)) << run.err;
-        if (run.status != 0) continue;
+        if (run.status != 0) {
+          caught += missedAtTheEnd ? 1 : 0;
+          continue;
+        }
         const BatchDirExpectation finished{control.text(), true, true, true};
         const std::vector<std::string> faults = testing::batchDirFaults(dir.path(), finished);
         // A count.txt deleted after the last write of it stays gone; nothing else may be amiss.
@@ -443,8 +456,9 @@ TEST(BadInput, AFileDeletedWhileTheProgramRunsIsReportedOrWrittenAgain) {
           << again.err;
       EXPECT_EQ(dir.contents(), before);
     }
-    if (caught == 0) GTEST_SKIP() << "every batch was over before the delete";
+    if (caught == 0) uncaught += std::string(" ") + c.file;
   }
+  if (!uncaught.empty()) GTEST_SKIP() << "every batch was over before the delete of" << uncaught;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ RecordingFileSystem::RecordingFileSystem(std::string directory, double secondsAn
 void RecordingFileSystem::scan(const std::string& folder) {
   std::vector<std::string> names;
   const std::string path = folder.empty() ? directory_ : directory_ + "/" + folder;
-  if (!real_.list(path, names)) return;
+  if (!real_.list(
+          path, [](std::string_view) { return true; }, names))
+    return;
   for (const std::string& name : names) {
     const std::string relativeName = folder.empty() ? name : folder + "/" + name;
     struct stat info {};
@@ -198,8 +200,10 @@ int RecordingFileSystem::syncfs(int fd) {
   return result;
 }
 
-bool RecordingFileSystem::list(const std::string& directory, std::vector<std::string>& names) {
-  return real_.list(directory, names);
+bool RecordingFileSystem::list(const std::string& directory,
+                               const std::function<bool(std::string_view)>& keep,
+                               std::vector<std::string>& names) {
+  return real_.list(directory, keep, names);
 }
 
 }  // namespace sudoku::testing

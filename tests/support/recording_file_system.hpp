@@ -40,7 +40,8 @@ class RecordingFileSystem : public FileSystem {
   int fdatasync(int fd) override;
   int fsync(int fd) override;
   int syncfs(int fd) override;
-  bool list(const std::string& directory, std::vector<std::string>& names) override;
+  bool list(const std::string& directory, const std::function<bool(std::string_view)>& keep,
+            std::vector<std::string>& names) override;
 
   const StartingFiles& start() const { return start_; }
   const std::vector<FileOp>& ops() const { return ops_; }
