@@ -346,7 +346,9 @@ void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
   };
   int fd = -1;
   if (waiting.spare) {
-    fd = system_.open(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    // Written over and cut to length after, not emptied at the open: a file emptied and closed
+    // has ext4 write its blocks out at once (auto_da_alloc), a disk write at every rewrite.
+    fd = system_.open(target, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
   } else {
     // One left by a killed run could have any owner or bits, or be anything, a link among them:
     // it is made anew.
@@ -371,7 +373,9 @@ void KeptReplace::writeTemporary(Waiting& waiting, const std::string& path,
     dropFresh();
     failOn(name, "cannot write");
   };
-  const bool written = writeFully(system_, fd, content);
+  const bool written =
+      writeFully(system_, fd, content) &&
+      (!waiting.spare || system_.ftruncate(fd, static_cast<off_t>(content.size())) == 0);
   if (!written) closeAfterFailure(system_, fd);
   if (!written || system_.close(fd) != 0) failWrite();
   if (!fresh) {

@@ -136,7 +136,9 @@ struct DigitStyle {
   double grey = 0;
   std::array<unsigned long, 10> glyph{};
   std::array<double, 10> offsetX{};
-  std::array<double, 10> offsetY{};
+  // One for all nine: digits on one baseline are a row of text to a PDF, written as one run,
+  // where a baseline of each digit's own ink costs a move at every digit.
+  double offsetY = 0;
 };
 
 std::string counted(int n, const char* one, const char* many) {
@@ -225,10 +227,10 @@ class BookDrawer {
         "needs forcing chains or nets, or so many hard steps that its score passes 1800."};
     for (int stars = 1; stars <= kMostStars; ++stars) {
       baseline += 0.6 * textSize;
-      baseline = paragraph(starsText(stars) + "  " +
-                               std::string(rater::levelName(levelOfStars(stars))) + " " +
-                               kLevelWords[stars],
-                           left(), baseline, textSize, width);
+      baseline =
+          paragraph(starsText(stars) + "  " + std::string(rater::levelName(levelOfStars(stars))) +
+                        " " + kLevelWords[stars],
+                    left(), baseline, textSize, width);
     }
     centredText(count_.date, centreX, top + 0.92 * height, regular_.get(),
                 std::max(0.3 * size, kSmallestText));
@@ -352,7 +354,9 @@ class BookDrawer {
   }
 
   DigitStyle digitStyle(cairo_font_face_t* face, double size, double grey) {
-    DigitStyle style{face, size, grey, {}, {}, {}};
+    DigitStyle style{face, size, grey, {}, {}, 0};
+    double top = 0;
+    double bottom = 0;
     useFont(face, size);
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr_.get());
     for (std::size_t d = 1; d <= 9; ++d) {
@@ -366,10 +370,12 @@ class BookDrawer {
         cairo_scaled_font_glyph_extents(font, glyphs, 1, &ink);
         style.glyph[d] = glyphs[0].index;
         style.offsetX[d] = -(ink.x_bearing + ink.width / 2);
-        style.offsetY[d] = -(ink.y_bearing + ink.height / 2);
+        top = std::min(top, ink.y_bearing);
+        bottom = std::max(bottom, ink.y_bearing + ink.height);
       }
       cairo_glyph_free(glyphs);
     }
+    style.offsetY = -(top + bottom) / 2;
     return style;
   }
 
@@ -453,30 +459,49 @@ class BookDrawer {
     cairo_show_text(cr_.get(), partner.c_str());
   }
 
-  // Thin lines between the cells, thick ones around the boxes and the grid.
+  // Thin lines between the cells, thick ones around the boxes and the grid: drawn once for a
+  // style and size, and put in place at every grid. The PDF holds the lines once and a grid
+  // names them, where lines of its own were a third of what a book's pages hold.
   void gridLines(const Slot& slot) {
+    Frame& frame = frames_[slot.style == &kPuzzleStyle ? 0 : 1];
+    const double margin = slot.style->borderLine * slot.cell;
+    if (!frame.lines || frame.cell != slot.cell) {
+      frame.cell = slot.cell;
+      frame.lines.reset(drawnFrame(*slot.style, slot.cell, margin));
+    }
     cairo_t* cr = cr_.get();
-    const double side = 9 * slot.cell;
+    cairo_set_source_surface(cr, frame.lines.get(), slot.x - margin, slot.y - margin);
+    cairo_paint(cr);
+  }
+
+  // The lines of a grid whose top left corner is `margin` in from the surface's.
+  static cairo_surface_t* drawnFrame(const GridStyle& style, double cell, double margin) {
+    const double side = 9 * cell;
+    const cairo_rectangle_t extents{0, 0, side + 2 * margin, side + 2 * margin};
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    const std::unique_ptr<cairo_t, ContextDone> context(cairo_create(surface));
+    cairo_t* cr = context.get();
     auto rules = [&](std::initializer_list<int> at) {
       for (const int i : at) {
-        cairo_move_to(cr, slot.x + i * slot.cell, slot.y);
+        cairo_move_to(cr, margin + i * cell, margin);
         cairo_rel_line_to(cr, 0, side);
-        cairo_move_to(cr, slot.x, slot.y + i * slot.cell);
+        cairo_move_to(cr, margin, margin + i * cell);
         cairo_rel_line_to(cr, side, 0);
       }
     };
-    setGrey(0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_width(cr, slot.style->thinLine * slot.cell);
+    cairo_set_line_width(cr, style.thinLine * cell);
     rules({1, 2, 4, 5, 7, 8});
     cairo_stroke(cr);
-    cairo_set_line_width(cr, slot.style->boxLine * slot.cell);
+    cairo_set_line_width(cr, style.boxLine * cell);
     rules({3, 6});
     cairo_stroke(cr);
-    cairo_set_line_width(cr, slot.style->borderLine * slot.cell);
+    cairo_set_line_width(cr, style.borderLine * cell);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_rectangle(cr, slot.x, slot.y, side, side);
+    cairo_rectangle(cr, margin, margin, side, side);
     cairo_stroke(cr);
+    return surface;
   }
 
   // Cell k (0 to 80, row by row) gets the digit. Digits of one style in a row of calls are
@@ -488,7 +513,7 @@ class BookDrawer {
     const auto d = static_cast<std::size_t>(digit - '0');
     const double centreX = slot.x + (static_cast<double>(k % 9) + 0.5) * slot.cell;
     const double centreY = slot.y + (static_cast<double>(k / 9) + 0.5) * slot.cell;
-    run_.push_back({style.glyph[d], centreX + style.offsetX[d], centreY + style.offsetY[d]});
+    run_.push_back({style.glyph[d], centreX + style.offsetX[d], centreY + style.offsetY});
   }
 
   void endDigits() {
@@ -564,6 +589,11 @@ class BookDrawer {
   std::exception_ptr failure_;
   std::unique_ptr<cairo_surface_t, SurfaceDone> surface_;
   std::unique_ptr<cairo_t, ContextDone> cr_;
+  struct Frame {
+    double cell = 0;
+    std::unique_ptr<cairo_surface_t, SurfaceDone> lines;
+  };
+  std::array<Frame, 2> frames_;  // the puzzles' and the solutions'
   FacePtr regular_;
   FacePtr bold_;
   DigitStyle puzzleDigits_;
