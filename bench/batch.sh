@@ -2,8 +2,9 @@
 # Whole-batch benchmark: builds Release, runs sudoku-batch unattended on a fixed control file
 # several times and prints the medians of puzzles per second, cycles and solves per puzzle and
 # peak memory; times the peer generator qqwing in the same run when it is installed, each of its
-# runs right after one of ours, and batches of 1000 on a pseudo-terminal and unattended side by
-# side; then one batch of 1000 against the batch of 200.
+# runs right after one of ours, and batches of 1000 on a pseudo-terminal, unattended, and (under
+# eatmydata, where installed) with every sync a no-op side by side; then one batch of 1000
+# against the batch of 200.
 # These batches end without their print; batches with it, and the print alone, come last.
 #
 #   bench/batch.sh [repetitions]        (default 5; BUILD_DIR overrides build-release)
@@ -22,6 +23,9 @@ ptyrun=$build/bench/sudoku_pty_run
 have_qqwing=0
 command -v qqwing >/dev/null && have_qqwing=1
 [ "$have_qqwing" = 1 ] || echo "batch.sh: qqwing is not installed (tools/setup.sh --with-peers installs it): no side by side"
+have_eatmydata=0
+command -v eatmydata >/dev/null && have_eatmydata=1
+[ "$have_eatmydata" = 1 ] || echo "batch.sh: eatmydata is not installed (tools/setup.sh --with-peers installs it): no cost of the syncs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -64,6 +68,15 @@ run_batch() {
   rm -rf "$dir"
 }
 
+# The same batch with every sync a no-op: what the checkpoints' syncs cost; prints its seconds.
+run_batch_nosync() {
+  local dir
+  dir=$(batch_dir "$1")
+  (cd "$dir" && "$work/timed" "$dir/timing" eatmydata "$exe" </dev/null >/dev/null)
+  cut -d' ' -f1 "$dir/timing"
+  rm -rf "$dir"
+}
+
 # The same batch on a pseudo-terminal, read as fast as a terminal would; prints its seconds.
 # The program ends in a wait for a key, which is typed as soon as the terminal shows it.
 run_batch_pty() {
@@ -95,7 +108,7 @@ run_stats() {
 median() { sort -g | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
 # Each round runs every command once, so that a change in the machine's load meets them all.
-ours=() rss=() peer=() cycles=() solves=() pty=() unattended=()
+ours=() rss=() peer=() cycles=() solves=() pty=() unattended=() nosync=()
 pty_total=1000
 for ((i = 1; i <= reps; i++)); do
   read -r seconds kib < <(run_batch "$total")
@@ -106,6 +119,7 @@ for ((i = 1; i <= reps; i++)); do
   read -r seconds _ < <(run_batch "$pty_total")
   unattended+=("$seconds")
   pty+=("$(run_batch_pty "$pty_total")")
+  if [ "$have_eatmydata" = 1 ]; then nosync+=("$(run_batch_nosync "$pty_total")"); fi
   read -r accepted c s < <(run_stats "$total")
   cycles+=("$(awk -v c="$c" -v a="$accepted" 'BEGIN {print c / a}')")
   solves+=("$(awk -v s="$s" -v a="$accepted" 'BEGIN {print s / a}')")
@@ -139,6 +153,12 @@ awk -v t="$pty_s" -v s="$unattended_s" -v n="$pty_total" \
   'BEGIN {printf "  pseudo-terminal / unattended %.3f (%d puzzles: seconds %s against %s)\n", t / s, n, t, s}'
 echo "  pseudo-terminal runs         ${pty[*]}"
 echo "  unattended runs              ${unattended[*]}"
+if [ "$have_eatmydata" = 1 ]; then
+  nosync_s=$(printf '%s\n' "${nosync[@]}" | median)
+  awk -v t="$unattended_s" -v s="$nosync_s" -v n="$pty_total" \
+    'BEGIN {printf "  syncs / none                 %.3f (%d puzzles: seconds %s against %s with every sync a no-op)\n", t / s, n, t, s}'
+  echo "  runs without syncs           ${nosync[*]}"
+fi
 
 # Memory must not grow with the batch, nor with the collection it prints: a batch of 1000 and
 # one of 20000, each with its print (zamprint.txt and zamprint.pdf), then the print alone of

@@ -3,8 +3,9 @@
 # and CMake for the program, cairo for its drawn print sheet, terminfo's library, GoogleTest,
 # Google Benchmark and poppler's tools for the tests and benchmarks. Uses apt-get as root, or
 # through sudo; does nothing where everything is installed. With --with-peers also the peer
-# generator qqwing and bc, which the benchmarks time side by side when they are there (a
-# benchmark itself installs nothing).
+# generator qqwing and bc, which the benchmarks time side by side when they are there, and
+# eatmydata, under which bench/batch.sh runs batches whose syncs do nothing (a benchmark itself
+# installs nothing).
 #
 #   tools/setup.sh [--with-peers]
 set -euo pipefail
@@ -21,7 +22,9 @@ packages=(
   dpkg-dev                          # cpack -G DEB: dpkg-shlibdeps finds the package's libraries
 )
 if [ "${1:-}" = --with-peers ]; then
-  packages+=(qqwing bc)             # bench/batch.sh and bench/make.sh: the peer, the arithmetic
+  # bench/batch.sh and bench/make.sh: the peer, the arithmetic; bench/batch.sh: the batch with
+  # its syncs made no-ops, for what they cost
+  packages+=(qqwing bc eatmydata)
 fi
 
 missing=()
