@@ -107,7 +107,10 @@ void checkReplaceable(Files& files, const ControlSettings& settings) {
   for (const char* name : {kControlFile, kCountFile, kCollectionFile, kOrigineFile, kTrialFile,
                            kSavedStepFile, kBestFile, kSavedBestFile})
     files.checkReplaceable(name);
-  if (settings.printMode == kPrintAtOnce) files.checkReplaceable(kPrintFile);
+  if (settings.printMode == kPrintAtOnce) {
+    files.checkReplaceable(kPrintFile);
+    files.checkReplaceable(kPrintSheetFile);
+  }
   if (finalFile) files.checkReplaceable(kFinalFile);
   files.checkFolder(kEarlierFolder);
 }

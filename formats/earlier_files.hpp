@@ -12,8 +12,9 @@ namespace sudoku {
 
 // Moves the file, when it is there and holds anything, into earlier/. Called just before the
 // first replace of the file in a run, so a file this run wrote itself is replaced as it is.
-inline void keepEarlierFile(Files& files, std::string_view name) {
-  files.moveAside(name, kEarlierFolder);
+// Whether one was moved.
+inline bool keepEarlierFile(Files& files, std::string_view name) {
+  return files.moveAside(name, kEarlierFolder).has_value();
 }
 
 }  // namespace sudoku

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -58,7 +59,7 @@ std::optional<EarlierFolder::Moved> EarlierFolder::moveAside(std::string_view na
   const bool made = system_.mkdir(folderPath, 0777) == 0;
   if (!made && errno != EEXIST) failOn(folder, "cannot create the folder");
   if (link) {
-    Moved moved{moveLinkAside(name, folder, info), std::nullopt};
+    Moved moved{moveLinkAside(name, folder, info, made), std::nullopt};
     syncFolder(folder, made);
     return moved;
   }
@@ -74,7 +75,7 @@ std::optional<EarlierFolder::Moved> EarlierFolder::moveAside(std::string_view na
           struct stat there {};
           if (system_.lstat(asidePath, there) == 0 && there.st_dev == info.st_dev &&
               there.st_ino == info.st_ino) {
-            record(name, folder, aside);
+            record(name, folder, aside, made);
             return Moved{std::string(folder) + '/' + aside, std::nullopt};
           }
           continue;
@@ -94,7 +95,7 @@ std::optional<EarlierFolder::Moved> EarlierFolder::moveAside(std::string_view na
         system_.close(fd);
       } else {
         syncFolder(folder, made);
-        record(name, folder, aside);
+        record(name, folder, aside, made);
         return Moved{std::string(folder) + '/' + aside, std::nullopt};
       }
     }
@@ -103,7 +104,7 @@ std::optional<EarlierFolder::Moved> EarlierFolder::moveAside(std::string_view na
       cannotMove();
     }
     syncFolder(folder, made);
-    record(name, folder, aside);
+    record(name, folder, aside, made);
     return Moved{std::string(folder) + '/' + aside, std::move(content)};
   }
 }
@@ -112,7 +113,7 @@ std::optional<EarlierFolder::Moved> EarlierFolder::moveAside(std::string_view na
 // up), then taken from its old name, which is then free for the replace that follows to make a
 // file of the program's own there. A kill in between leaves the link under both names.
 std::string EarlierFolder::moveLinkAside(std::string_view name, std::string_view folder,
-                                         const struct stat& info) {
+                                         const struct stat& info, bool folderMade) {
   const std::string path = pathOf(name);
   char target[PATH_MAX];
   const ssize_t length = system_.readlink(path, target, sizeof target - 1);
@@ -127,16 +128,54 @@ std::string EarlierFolder::moveLinkAside(std::string_view name, std::string_view
       failOn(name, "cannot move it into " + std::string(folder) + "/");
     }
     if (system_.unlink(path) != 0) failOn(name, "cannot move it into " + std::string(folder) + "/");
-    record(name, folder, aside);
+    record(name, folder, aside, folderMade);
     return std::string(folder) + '/' + aside;
   }
 }
 
-void EarlierFolder::record(std::string_view name, std::string_view folder,
-                           const std::string& aside) {
-  moved_.folder = folder;
-  ++moved_.count;
-  if (moved_.first.size() < MovedAside::kNamed) moved_.first.push_back({std::string(name), aside});
+void EarlierFolder::record(std::string_view name, std::string_view folder, const std::string& aside,
+                           bool folderMade) {
+  moves_.push_back({std::string(name), std::string(folder), aside, folderMade});
+  retell();
+}
+
+void EarlierFolder::retell() {
+  moved_ = {};
+  for (const Move& move : moves_) {
+    moved_.folder = move.folder;
+    ++moved_.count;
+    if (moved_.first.size() < MovedAside::kNamed) moved_.first.push_back({move.name, move.aside});
+  }
+}
+
+void EarlierFolder::putBack(std::string_view name) {
+  const auto found =
+      std::find_if(moves_.rbegin(), moves_.rend(), [&](const Move& m) { return m.name == name; });
+  if (found == moves_.rend()) return;
+  const Move move = *found;
+  moves_.erase(std::next(found).base());
+  retell();
+  const std::string path = pathOf(name);
+  const std::string asidePath = pathOf(move.folder) + '/' + move.aside;
+  struct stat here {};
+  struct stat there {};
+  if (system_.lstat(asidePath, there) != 0) return;  // gone already: nothing to put back
+  const bool shown = system_.lstat(path, here) == 0 && here.st_dev == there.st_dev &&
+                     here.st_ino == there.st_ino && !S_ISLNK(there.st_mode);
+  if (shown) {
+    if (system_.unlink(asidePath) != 0)
+      failOn(name, "cannot remove its copy in " + move.folder + "/");
+  } else if (system_.rename(asidePath, path) != 0) {
+    failOn(name, "cannot put it back from " + move.folder + "/");
+  }
+  const std::string folderPath = pathOf(move.folder);
+  // Only where this run made the folder, and only when it holds nothing more.
+  if (move.folderMade) system_.rmdir(folderPath);
+  const int fd = system_.open(directory_, O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    system_.fsync(fd);
+    system_.close(fd);
+  }
 }
 
 void EarlierFolder::syncFolder(std::string_view folder, bool made) {

@@ -15,10 +15,14 @@
 //     whole through a kept replace.
 //  4. A symbolic link moves as the link it is, its target untouched.
 //  5. An empty file, or none, is not moved: there is nothing to lose.
+//  6. A move can be put back, for a run that fails before what it makes is whole: the copy in
+//     the folder goes where the old name still shows it, and takes the name again where this
+//     run has put something else there; a folder this run made goes with its last entry.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.hpp"
 #include "platform/platform.hpp"
@@ -39,18 +43,30 @@ class EarlierFolder {
   std::optional<Moved> moveAside(std::string_view name, std::string_view folder);
   // How many were moved in this run, and the first few.
   const MovedAside& moved() const { return moved_; }
+  // Undoes this run's move of the file (rule 6); nothing when it moved none of that name.
+  void putBack(std::string_view name);
 
  private:
+  struct Move {
+    std::string name;
+    std::string folder;
+    std::string aside;  // its name in the folder
+    bool folderMade = false;
+  };
   std::string pathOf(std::string_view name) const { return pathIn(directory_, name); }
-  std::string moveLinkAside(std::string_view name, std::string_view folder,
-                            const struct stat& info);
-  void record(std::string_view name, std::string_view folder, const std::string& aside);
+  std::string moveLinkAside(std::string_view name, std::string_view folder, const struct stat& info,
+                            bool folderMade);
+  void record(std::string_view name, std::string_view folder, const std::string& aside,
+              bool folderMade);
+  // The report of the moves, from those still made.
+  void retell();
   // The folder's new entry on the disk, and the folder itself when this run made it.
   void syncFolder(std::string_view folder, bool made);
 
   FileSystem& system_;
   std::string directory_;
   MovedAside moved_;
+  std::vector<Move> moves_;
 };
 
 }  // namespace sudoku

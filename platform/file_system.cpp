@@ -48,6 +48,7 @@ class PosixFileSystem : public FileSystem {
   }
   int unlink(const std::string& path) override { return ::unlink(path.c_str()); }
   int mkdir(const std::string& path, mode_t mode) override { return ::mkdir(path.c_str(), mode); }
+  int rmdir(const std::string& path) override { return ::rmdir(path.c_str()); }
   int fdatasync(int fd) override { return ::fdatasync(fd); }
   int fsync(int fd) override { return ::fsync(fd); }
   int syncfs(int fd) override { return ::syncfs(fd); }

@@ -39,6 +39,7 @@ class FileSystem {
   virtual ssize_t readlink(const std::string& path, char* into, std::size_t size) = 0;
   virtual int unlink(const std::string& path) = 0;
   virtual int mkdir(const std::string& path, mode_t mode) = 0;
+  virtual int rmdir(const std::string& path) = 0;
   // The data of one file on the disk; all of its file system's (syncfs).
   virtual int fdatasync(int fd) = 0;
   virtual int fsync(int fd) = 0;

@@ -159,6 +159,10 @@ class Files {
   // leaves every file whole. The name in the folder when one was moved.
   virtual std::optional<std::string> moveAside(std::string_view name, std::string_view folder) = 0;
   virtual MovedAside movedAside() const = 0;
+  // Undoes this run's move of the file, for a run that fails before what it makes is whole: the
+  // copy in the folder goes where the old name still shows it, and takes the name again where
+  // this run has put something else there. Nothing when this run moved no file of that name.
+  virtual void putBack(std::string_view name) = 0;
 };
 
 struct Platform {

@@ -493,6 +493,16 @@ std::optional<std::string> PosixFiles::moveAside(std::string_view name, std::str
   });
 }
 
+void PosixFiles::putBack(std::string_view name) {
+  afterTheWrites([&] {
+    // What waits for the name takes its place first, so that the copy put back is the last word.
+    if (kept_.waiting(name)) kept_.checkpoint();
+    earlier_.putBack(name);
+    auto hold = shown_.lock();
+    shown_.forget(name);
+  });
+}
+
 void PosixFiles::checkReplaceable(std::string_view name) {
   sudoku::checkReplaceable(directory_, name);
 }

@@ -83,6 +83,7 @@ class PosixFiles : public Files {
   std::size_t longestName() const override;
   std::optional<std::string> moveAside(std::string_view name, std::string_view folder) override;
   MovedAside movedAside() const override { return earlier_.moved(); }
+  void putBack(std::string_view name) override;
 
   // From now on the writes go to a thread of their own.
   void writeBehind();

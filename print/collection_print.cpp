@@ -207,6 +207,20 @@ PaperSize bookPaper(const BookOptions& options, std::vector<std::string>& warnin
   return paper;
 }
 
+// After a failed print: the files from before it that went to earlier/ come back, so the
+// directory is as the print found it. What the failure's report says of them.
+std::string putBackEarlier(Files& files, Files& sheetFiles, const PrintRequest& request,
+                           const std::string& leftAsItWas) {
+  try {
+    sheetFiles.putBack(request.sheetName);
+    if (request.textLayout) files.putBack(kPrintFile);
+    return leftAsItWas;
+  } catch (const FatalError& error) {
+    return "nothing of this print was put in place, but " + error.report() +
+           ": the files from before it are in earlier/";
+  }
+}
+
 PrintSummary printFrom(Files& files, const PrintRequest& request, Console* shown,
                        const std::string& leftAsItWas) {
   BookReading reading = readBook(request);
@@ -223,10 +237,10 @@ PrintSummary printFrom(Files& files, const PrintRequest& request, Console* shown
   if (request.textLayout) {
     files.checkWritable();
     files.checkNotALink(kPrintFile);
-    keepEarlierFile(files, kPrintFile);
   }
-  keepEarlierFile(sheetFiles, request.sheetName);  // a print draws once: this is an earlier one
   try {
+    if (request.textLayout) keepEarlierFile(files, kPrintFile);
+    keepEarlierFile(sheetFiles, request.sheetName);  // a print draws once: this is an earlier one
     std::unique_ptr<FileWriter> print;
     if (request.textLayout) {
       print = files.openWriter(kPrintFile);
@@ -239,7 +253,10 @@ PrintSummary printFrom(Files& files, const PrintRequest& request, Console* shown
     if (print) print->commit();
     sheet->commit();
   } catch (const FatalError& error) {
-    throw FatalError(error.file(), error.message() + "; " + leftAsItWas, error.systemError());
+    throw FatalError(
+        error.file(),
+        error.message() + "; " + putBackEarlier(files, sheetFiles, request, leftAsItWas),
+        error.systemError());
   }
   summary.puzzles = reading.count.puzzles;
   summary.pages = bookPages(*layout.layout, reading.count.puzzles, request.book.solutions).total();
@@ -257,17 +274,20 @@ PrintRequest collectionRequest(Files& files) {
 }  // namespace
 
 PrintSummary printCollection(Platform& platform) {
-  keepEarlierFile(platform.files, kPrintFile);  // a run prints once: this is an earlier print
+  // A run prints once: this is an earlier print.
+  const bool textKept = keepEarlierFile(platform.files, kPrintFile);
   platform.files.replace(kPrintFile, "", Durability::Kept);
+  const std::string leftAsItWas =
+      textKept ? "nothing of this print was put in place: zamprint.txt and zamprint.pdf are as "
+                 "they were before it"
+               : "nothing of this print was put in place: zamprint.pdf is as it was before it, "
+                 "and zamprint.txt is empty, as the print begins it";
   // Opened first: a missing collection ends the print before the screen changes.
   static_cast<void>(platform.files.openReader(kCollectionFile));
 
   platform.console.clear();
   const PrintSummary summary =
-      printFrom(platform.files, collectionRequest(platform.files), &platform.console,
-                "nothing of this print was put in place: zamprint.pdf is as it was before it, "
-                "and zamprint.txt is empty, as the print begins it (one from before is kept in "
-                "earlier/)");
+      printFrom(platform.files, collectionRequest(platform.files), &platform.console, leftAsItWas);
 
   platform.console.clear();
   writeLine(platform.console, "production of sudoku's finished");

@@ -587,6 +587,29 @@ TEST(PosixFiles, AFileMovedAsideIsKeptWholeUnderANewNameAndNothingThereIsWritten
   EXPECT_EQ(moved.first[2].to, "final.2026-12-18T19-02-47");
 }
 
+// A move put back: the copy goes where the name still shows the file, takes the name again
+// where the run has written it since, and the folder the run made goes with its last entry.
+TEST(PosixFiles, AMovePutBackLeavesTheDirectoryAsTheRunFoundIt) {
+  const testing::TempDir dir;
+  PosixFiles files(dir.path());
+  dir.write("zamprint.txt", "earlier layout\r\n");
+  dir.write("zamprint.pdf", "earlier book");
+  ASSERT_TRUE(files.moveAside("zamprint.txt", "earlier").has_value());
+  ASSERT_TRUE(files.moveAside("zamprint.pdf", "earlier").has_value());
+  files.replace("zamprint.txt", "", Durability::Kept);
+  files.putBack("zamprint.pdf");
+  EXPECT_TRUE(dir.exists("earlier"));  // zamprint.txt's copy is there still
+  EXPECT_EQ(files.movedAside().count, 1U);
+  files.putBack("zamprint.txt");
+  files.putBack("verzam.txt");  // never moved: nothing to do
+  files.flush();
+  EXPECT_EQ(dir.read("zamprint.txt"), "earlier layout\r\n");
+  EXPECT_EQ(files.read("zamprint.txt"), "earlier layout\r\n");
+  EXPECT_EQ(dir.read("zamprint.pdf"), "earlier book");
+  EXPECT_FALSE(dir.exists("earlier"));
+  EXPECT_EQ(files.movedAside().count, 0U);
+}
+
 TEST(PosixFiles, FilesThatCannotBeReplacedAndFoldersThatCannotKeepFilesAreNamed) {
   testing::TempDir dir;
   PosixFiles files(dir.path());

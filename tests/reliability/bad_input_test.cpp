@@ -374,6 +374,54 @@ TEST(BadInput, AFullDiskStopsTheRunWithWholeFilesAndNoTemporaryLeft) {
   EXPECT_GE(filled, 2) << "the disk never filled up";
 }
 
+// A print that fails on a full disk puts nothing in place and leaves the directory as it found
+// it: the book from before in its place, and no copy of it left in earlier/. So it says.
+TEST(BadInput, APrintThatFailsLeavesTheDirectoryAsItFoundIt) {
+  if (!privateMounts()) GTEST_SKIP() << "no mount namespace here for a small disk";
+  // 300 puzzles: their collection fits, their print (about 2 KB a puzzle as text) does not.
+  Control control;
+  control.runTotal = " 300 ";
+  control.puzzleFileMode = " 1001 ";
+  std::string collection;
+  {
+    TempDir made;
+    made.write("control.txt", control.text());
+    ASSERT_EQ(testing::runExecutable(made.path()).status, 0);
+    collection = made.read("verzam.txt");
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {{"the batch's print", {}}, {"sudoku-batch print", {"print"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SmallDisk disk(dir.path(), 256u << 10);
+    if (c.arguments.empty()) {
+      dir.write("control.txt", control.text());
+    } else {
+      dir.write("verzam.txt", collection);
+    }
+    dir.write("zamprint.txt", "the earlier layout\r\n");
+    dir.write("zamprint.pdf", "the earlier book");
+    RunOptions options;
+    options.arguments = c.arguments;
+    const Outcome run = testing::runExecutable(dir.path(), options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("No space left on device; nothing of this print was put in place: "
+                           "zamprint.txt and zamprint.pdf are as they were before it\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("kept here"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("zamprint.txt"), "the earlier layout\r\n");
+    EXPECT_EQ(dir.read("zamprint.pdf"), "the earlier book");
+    EXPECT_FALSE(dir.exists("earlier"));
+    for (const std::string& name : dir.list())
+      EXPECT_FALSE(name.starts_with(".sudoku-tmp")) << name;
+  }
+}
+
 bool collectsAPuzzle(const TempDir& dir) {
   return dir.exists("verzam.txt") && dir.read("verzam.txt").find("s\r\n") != std::string::npos;
 }

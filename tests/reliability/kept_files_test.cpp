@@ -299,6 +299,13 @@ TEST(KeptFiles, AFileThatCannotBeReplacedIsRefusedBeforeAnythingChanges) {
        },
        "sudoku-batch: control.txt: cannot be replaced: its immutable or append-only attribute is "
        "set (see chattr)\n"},
+      // Drawn only at the end of the batch, where its failure would come after all the work.
+      {"an immutable zamprint.pdf",
+       [](const TempDir& dir, RunOptions&) {
+         return setImmutable(dir.pathOf("zamprint.pdf"), true);
+       },
+       "sudoku-batch: zamprint.pdf: cannot be replaced: its immutable or append-only attribute is "
+       "set (see chattr)\n"},
       {"another user's verzam.txt in a sticky directory",
        [](const TempDir& dir, RunOptions& options) {
          if (::geteuid() != 0) return false;
@@ -321,7 +328,7 @@ TEST(KeptFiles, AFileThatCannotBeReplacedIsRefusedBeforeAnythingChanges) {
     const Files before = allFiles(dir);
     const std::vector<std::string> names = dir.list();
     const Outcome run = testing::runExecutable(dir.path(), options);
-    setImmutable(dir.pathOf("control.txt"), false);
+    for (const char* name : {"control.txt", "zamprint.pdf"}) setImmutable(dir.pathOf(name), false);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(allFiles(dir), before);

@@ -185,15 +185,24 @@ TEST(OneRun, TheLockFileGoesWithEachExitSignal) {
         dir.write("verzam.txt", collection);
       }
       RunOptions options = heldOpen();
-      if (print) options.arguments = {"print"};
+      // Large print: a text layout of 9.6 MB, long in the writing.
+      if (print) options.arguments = {"print", "--large"};
       ChildProgram program(dir.path(), options);
       // The batch holds the directory at its prompt, the print while it draws.
       ASSERT_TRUE(holdsLock(dir, program.pid()));
+      // The print is stopped while it draws the book, its text layout whole in a temporary.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (print && !dir.exists(".sudoku-tmp.zamprint.pdf") &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       ASSERT_EQ(::kill(program.pid(), signal), 0);
       const Outcome run = program.finish();
       if (print && run.status == 0) continue;  // the print was done before the signal came
       EXPECT_EQ(run.status, 128 + signal);
       EXPECT_FALSE(dir.exists(kLockFile));
+      // Nor the print's half-written temporaries.
+      for (const std::string& name : dir.list())
+        EXPECT_FALSE(name.starts_with(".sudoku-tmp.")) << name;
       EXPECT_EQ(testing::runExecutable(dir.path()).status, 0);
     }
   }

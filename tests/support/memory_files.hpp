@@ -35,6 +35,7 @@ class MemoryFiles : public Files {
     return std::nullopt;
   }
   MovedAside movedAside() const override { return {}; }
+  void putBack(std::string_view) override {}
 
   // Every working write is due, so a test sees each step's files; a benchmark that times the
   // program's own work takes them as seldom as a disk does, which is next to never.

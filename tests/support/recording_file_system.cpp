@@ -174,6 +174,13 @@ int RecordingFileSystem::mkdir(const std::string& path, mode_t mode) {
   return result;
 }
 
+// Not met in the batches recorded; a folder's entry goes as a file's does.
+int RecordingFileSystem::rmdir(const std::string& path) {
+  const int result = real_.rmdir(path);
+  if (result == 0) record(FileOp::Kind::Unlink, relative(path));
+  return result;
+}
+
 int RecordingFileSystem::fdatasync(int fd) {
   return synced(fd, real_.fdatasync(fd));
 }

@@ -37,6 +37,7 @@ class RecordingFileSystem : public FileSystem {
   ssize_t readlink(const std::string& path, char* into, std::size_t size) override;
   int unlink(const std::string& path) override;
   int mkdir(const std::string& path, mode_t mode) override;
+  int rmdir(const std::string& path) override;
   int fdatasync(int fd) override;
   int fsync(int fd) override;
   int syncfs(int fd) override;
