@@ -58,7 +58,14 @@ std::string exampleControlFile() {
 }
 
 void reportFatal(const sudoku::FatalError& error) {
-  std::fprintf(stderr, "sudoku-batch: %s\n", error.report().c_str());
+  // Read only in single-puzzle mode: the user's own grid, which the user must put there.
+  const bool noGrid = error.file() == sudoku::kOrigineFile && error.systemError() == ENOENT &&
+                      error.message().starts_with("cannot open");
+  std::fprintf(stderr, "sudoku-batch: %s%s\n", error.report().c_str(),
+               noGrid ? "; runNumber 0 (line 5 of control.txt) makes one puzzle from your own "
+                        "solved grid in origine.txt: nine lines of nine digits, 0 or . for a cell "
+                        "to fill; put one there, or set runNumber to 1 for a batch"
+                      : "");
   if (error.file() == sudoku::kControlFile && error.systemError() == ENOENT) {
     const std::string example = exampleControlFile();
     if (example.empty()) {

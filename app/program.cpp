@@ -1,6 +1,7 @@
 #include "app/program.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "formats/collection_file.hpp"
@@ -55,8 +56,26 @@ void checkCountable(const ControlSettings& settings) {
     refuse(5, "runNumber", settings.runNumber,
            " is below 0: it would count up through 0, which is single-puzzle mode; use 0 for one "
            "puzzle from origine.txt, or 1 for a batch");
+  // A batch counts whole puzzles from 1: 2.5 would make two, 1.5 nine.
+  auto wholeOnly = [&](int line, const char* field, float value, const char* use) {
+    if (value == std::floor(value)) return;
+    refuse(line, field, value,
+           " is not a whole number: a batch counts whole puzzles; use " +
+               shownValue(std::floor(value)) + " or " + shownValue(std::floor(value) + 1) + use);
+  };
+  wholeOnly(5, "runNumber", settings.runNumber, ", the number of the next puzzle to make");
   if (settings.runNumber >= kFirstUncountable) refuse(5, "runNumber", settings.runNumber, tooLarge);
   if (settings.runTotal >= kFirstUncountable) refuse(3, "runTotal", settings.runTotal, tooLarge);
+  wholeOnly(3, "runTotal", settings.runTotal, ", the number of puzzles the batch makes");
+  if (settings.runTotal < 1)
+    refuse(3, "runTotal", settings.runTotal,
+           " is below 1: a batch makes the puzzles runNumber to runTotal; set it to the number "
+           "of puzzles you want");
+  if (settings.runNumber > settings.runTotal)
+    refuse(5, "runNumber", settings.runNumber,
+           " is past runTotal " + shownValue(settings.runTotal) +
+               " (line 3): the batch is complete; raise runTotal to make more puzzles in it, or "
+               "set runNumber to 1 to start a new batch");
 }
 
 // Every per-puzzle file name, and the name it takes in earlier/, must fit the file system, or

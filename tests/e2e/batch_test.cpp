@@ -243,16 +243,16 @@ TEST(Batch, PrefixJMakesABatchOfFour) {
   EXPECT_EQ(after.runNumber, 1);
 }
 
-TEST(Batch, RunNumberAboveRunTotalMakesOnePuzzle) {
+// A batch past its end is complete: it makes no puzzle more and leaves its files as they are.
+TEST(Batch, RunNumberAboveRunTotalIsRefused) {
   FakePlatform fake;
   Control s = batch();
   s.runTotal = "2";
   s.runNumber = "5";
   fake.dir.write("control.txt", s.text());
-  runProgram(fake.platform);
-  EXPECT_EQ(collection(fake).size(), 1U);
-  EXPECT_EQ(linesOf(fake.dir.read("count.txt"))[0], " 5 ");
-  EXPECT_EQ(parseControlSettings(fake.dir.read("control.txt")).runNumber, 1);
+  const auto before = fake.dir.contents();
+  EXPECT_THROW(runProgram(fake.platform), FatalError);
+  EXPECT_EQ(fake.dir.contents(), before);
 }
 
 TEST(Batch, APuzzleOverMaxGivensIsMadeAgain) {

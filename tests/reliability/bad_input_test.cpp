@@ -132,7 +132,10 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
       {"control characters shown as ?", withLine(9, "3\x1b[2J"), "",
        "control.txt: line 9: \"3?[2J\" is not a number\n"},
       {"single puzzle, origine.txt missing", single.text(), "",
-       "origine.txt: cannot open: No such file or directory"},
+       "origine.txt: cannot open: No such file or directory; runNumber 0 (line 5 of "
+       "control.txt) makes one puzzle from your own solved grid in origine.txt: nine lines of "
+       "nine digits, 0 or . for a cell to fill; put one there, or set runNumber to 1 for a "
+       "batch\n"},
       {"single puzzle, origine.txt of 8 lines", single.text(), eightLines,
        "origine.txt: ends after line 8" + gridNeeds},
       {"single puzzle, the grid on one line", single.text(), oneLine,
@@ -174,6 +177,20 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
       {"runNumber negative", 5, "-3",
        "line 5: runNumber -3 is below 0: it would count up through 0, which is single-puzzle "
        "mode; use 0 for one puzzle from origine.txt, or 1 for a batch\n"},
+      // A batch counts whole puzzles from 1 to runTotal; runTotal is 2 here.
+      {"runTotal of 0", 3, "0",
+       "line 3: runTotal 0 is below 1: a batch makes the puzzles runNumber to runTotal; set it "
+       "to the number of puzzles you want\n"},
+      {"runTotal negative", 3, "-4", "line 3: runTotal -4 is below 1: "},
+      {"runTotal not whole", 3, "2.5",
+       "line 3: runTotal 2.5 is not a whole number: a batch counts whole puzzles; use 2 or 3, the "
+       "number of puzzles the batch makes\n"},
+      {"runNumber not whole", 5, "1.5",
+       "line 5: runNumber 1.5 is not a whole number: a batch counts whole puzzles; use 1 or 2, "
+       "the number of the next puzzle to make\n"},
+      {"runNumber past runTotal", 5, "3",
+       "line 5: runNumber 3 is past runTotal 2 (line 3): the batch is complete; raise runTotal to "
+       "make more puzzles in it, or set runNumber to 1 to start a new batch\n"},
       {"a file prefix too long for a file name", 1, longPrefix,
        "line 1: the file prefix is too long: with it a per-puzzle file name, as earlier/ may keep "
        "it, runs to 272 characters, and this file system allows 255; shorten it by 17\n"},
@@ -233,10 +250,6 @@ TEST(BadInput, WorkableOddSettingsRunABatchToItsEnd) {
     at += line % 3 == 0 ? 1 : 2;
   }
   const Case cases[] = {
-      {"runTotal negative", with([](Control& c) { c.runTotal = "-3"; }),
-       with([](Control& c) { c.runTotal = "-3 "; })},
-      {"runNumber of eight digits", with([](Control& c) { c.runNumber = " 12345678 "; }),
-       with([](Control& c) { c.runNumber = " 12345678 "; })},
       // Written back as the largest 16-bit number after the first cycle.
       {"maxGivens huge", with([](Control& c) { c.maxGivens = "1e30"; }),
        with([](Control& c) { c.maxGivens = " 32767 "; })},
