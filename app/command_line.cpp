@@ -20,10 +20,9 @@ std::optional<CommandKind> question(std::string_view argument) {
   return std::nullopt;
 }
 
-// "easy,hard" or "1,3": levels by name or by stars, separated by commas; one named twice is
-// printed once.
+// "easy,hard" or "1,3": levels by name or by stars, separated by commas, added to `levels`;
+// one named twice is printed once.
 bool readLevels(std::string_view text, std::array<bool, kMostStars + 1>& levels) {
-  levels.fill(false);
   while (true) {
     const std::size_t comma = text.find(',');
     const std::string_view one = text.substr(0, comma);
@@ -109,6 +108,7 @@ Command parsePrint(const std::vector<std::string_view>& arguments) {
   command.kind = CommandKind::Print;
   PrintArguments& print = command.print;
   bool perPageGiven = false;
+  bool levelsGiven = false;  // each --level adds to those before it
   const std::string refusal = walkArguments(
       arguments,
       {{"--title", true},
@@ -135,6 +135,8 @@ Command parsePrint(const std::vector<std::string_view>& arguments) {
           print.book.perPage = value[0] - '0';
           perPageGiven = true;
         } else if (name == "--level" || name == "--grade") {
+          if (!levelsGiven) print.book.levels.fill(false);
+          levelsGiven = true;
           if (!readLevels(value, print.book.levels))
             return std::string(name) + ": " + shownValue(value) +
                    " is not a list of levels, as easy,medium (easy, medium, hard, unfair, "
@@ -212,6 +214,7 @@ Command parseMake(const std::vector<std::string_view>& arguments) {
   MakeArguments& make = command.make;
   make.settings.order.levels.fill(true);
   make.settings.jobs = 0;
+  bool levelsGiven = false;
   const std::string refusal = walkArguments(
       arguments,
       {{"--count", true},
@@ -235,7 +238,12 @@ Command parseMake(const std::vector<std::string_view>& arguments) {
                    " is not a number of puzzles from 1 to 10000000";
           make.settings.count = static_cast<int>(*n);
         } else if (name == "--level") {
+          // Each --level adds to those before it.
           std::array<bool, kMostStars + 1> levels{};
+          for (int l = 0; l < rater::kLevelCount; ++l)
+            levels[static_cast<std::size_t>(l + 1)] =
+                levelsGiven && make.settings.order.levels[static_cast<std::size_t>(l)];
+          levelsGiven = true;
           if (!readLevels(value, levels))
             return "--level: " + shownValue(value) +
                    " is not a list of levels, as hard,unfair (easy, medium, hard, unfair, extreme, "
@@ -342,7 +350,8 @@ std::string usageText() {
          "  --no-solutions    no solution pages\n"
          "  --level LIST      only puzzles of these levels, as easy,medium (easy, medium,\n"
          "                    hard, unfair, extreme, or 1 to 5 stars), numbered as\n"
-         "                    printed; --grade is the same\n"
+         "                    printed; given again, it adds its levels; --grade is the\n"
+         "                    same\n"
          "  --output FILE     the book in FILE instead of zamprint.pdf; zamprint.txt is\n"
          "                    then not written\n"
          "  --paper PAPER     a paper name (a4, letter, a5, ...) or a trim size with its\n"

@@ -250,6 +250,24 @@ int runMake(sudoku::MakeArguments make) {
   });
 }
 
+// A collection named twice is printed twice, as asked; the user hears of it.
+std::vector<std::string> collectionsNamedTwice(const std::vector<std::string>& files) {
+  std::vector<std::string> warnings;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      std::error_code error;
+      if (files[i] == files[j] || std::filesystem::equivalent(files[i], files[j], error)) {
+        warnings.push_back(
+            files[i] + " is named twice" +
+            (files[i] == files[j] ? std::string() : " (as " + files[j] + " before)") +
+            ": its puzzles are in the book twice");
+        break;
+      }
+    }
+  }
+  return warnings;
+}
+
 // Lays collections out again. No batch runs, so the screen and the keyboard are left alone.
 int runPrint(const sudoku::PrintArguments& print, bool lockHeld) {
   sudoku::PosixFiles files;
@@ -281,7 +299,8 @@ int runPrint(const sudoku::PrintArguments& print, bool lockHeld) {
           outputFiles->flush();
           summary.outputs = print.output;  // as the user named it
         }
-        warnings = summary.warnings;
+        warnings = collectionsNamedTwice(print.files);
+        warnings.insert(warnings.end(), summary.warnings.begin(), summary.warnings.end());
         std::printf("%s\n", sudoku::describePrint(summary).c_str());
         return 0;
       },

@@ -28,6 +28,12 @@ void checkFilePrefix(const ControlSettings& settings) {
     throw FatalError(kControlFile,
                      "the file prefix on line 1 must not contain \"/\" or a NUL character");
   }
+  if (settings.filePrefix.starts_with('.')) {
+    throw FatalError(kControlFile,
+                     "line 1: the file prefix \"" + settings.filePrefix +
+                         "\" begins with \".\", which hides every per-puzzle file (ls does not "
+                         "show them); begin it with another character");
+  }
 }
 
 // How a refused value is shown: every digit it is held with, 16777216 and not 1.677722E+7.

@@ -382,8 +382,7 @@ void PosixFiles::flush() {
 // ---- the rest, each after the writes before it
 
 std::string PosixFiles::readNow(std::string_view name) {
-  const int fd = system_.open(pathOf(name), O_RDONLY);
-  if (fd < 0) failOn(name, "cannot open");
+  const int fd = openToRead(system_, pathOf(name), name);
   struct stat info {};
   // One byte more than the size: the read that finds the end then takes no second call.
   std::size_t chunk = system_.fstat(fd, info) == 0 && info.st_size > 0
@@ -460,6 +459,7 @@ void PosixFiles::removeStaleTemporaries() {
 std::unique_ptr<FileReader> PosixFiles::openReader(std::string_view name) {
   return afterTheWrites([&]() -> std::unique_ptr<FileReader> {
     if (kept_.waiting(name)) kept_.checkpoint();
+    // A pipe is read as it comes, as `rate <(...)` names one.
     const int fd = system_.open(pathOf(name), O_RDONLY);
     if (fd < 0) failOn(name, "cannot open");
     return std::make_unique<DescriptorReader>(system_, fd, name);

@@ -25,7 +25,10 @@ void checkReplaceable(const std::string& directory, std::string_view name) {
   auto refuse = [&](const char* why) {
     throw FatalError(std::string(name), std::string("cannot be replaced: ") + why);
   };
-  if (S_ISDIR(info.st_mode)) refuse("it is a folder");
+  // Nor a FIFO or a device: a rename would take its name, but the run reads it first, and a
+  // read of one waits for whatever writes to it.
+  if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    refuse((std::string("it is ") + kindOfNonFile(info.st_mode)).c_str());
   if (S_ISREG(info.st_mode)) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/platform.hpp"
+
 namespace sudoku {
 namespace {
 
@@ -20,11 +22,12 @@ constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 constexpr double kShortestSide = 60 * kPointsPerMillimetre;
 constexpr double kLongestSide = 1200 * kPointsPerMillimetre;
 
+// In any case, as paper names are: 6X9IN is 6x9in.
 std::optional<double> pointsPerUnit(std::string_view unit) {
-  if (unit == "mm") return kPointsPerMillimetre;
-  if (unit == "cm") return 10 * kPointsPerMillimetre;
-  if (unit == "in") return 72.0;
-  if (unit == "pt") return 1.0;
+  if (equalIgnoringCase(unit, "mm")) return kPointsPerMillimetre;
+  if (equalIgnoringCase(unit, "cm")) return 10 * kPointsPerMillimetre;
+  if (equalIgnoringCase(unit, "in")) return 72.0;
+  if (equalIgnoringCase(unit, "pt")) return 1.0;
   return std::nullopt;
 }
 
@@ -77,7 +80,7 @@ PaperSize systemPaper(std::string* warning) {
 
 PaperChoice choosePaper(std::string_view text) {
   if (std::optional<PaperSize> named = paperNamed(text)) return {named, ""};
-  const std::size_t by = text.find('x');
+  const std::size_t by = text.find_first_of("xX");
   const std::size_t unitAt = text.find_first_not_of("0123456789.", by + 1);
   if (by == std::string_view::npos || unitAt == std::string_view::npos) {
     return {std::nullopt, "\"" + std::string(text) +

@@ -1,6 +1,8 @@
 // The command line through the real executable: what it answers, and that no answer touches a
 // file, not even in a directory where a batch is waiting.
 
+#include "app/command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,6 +32,31 @@ Outcome runWith(const TempDir& dir, std::vector<std::string> arguments) {
   RunOptions options;
   options.arguments = std::move(arguments);
   return testing::runExecutable(dir.path(), options);
+}
+
+// A --level given again adds its levels to those before it, in print and in make alike.
+TEST(CommandLine, LevelsGivenTwiceAreJoined) {
+  const Command print = parseCommandLine({"print", "--grade", "1", "--level", "hard,extreme"});
+  ASSERT_EQ(print.kind, CommandKind::Print);
+  EXPECT_EQ(print.print.book.levels,
+            (std::array<bool, kMostStars + 1>{false, true, false, true, false, true}));
+  const Command make = parseCommandLine({"make", "--level", "easy", "--level", "unfair"});
+  ASSERT_EQ(make.kind, CommandKind::Make);
+  EXPECT_EQ(make.make.settings.order.levels,
+            (std::array<bool, rater::kLevelCount>{true, false, false, true, false}));
+}
+
+// The same collection named twice is printed twice, as asked, with a word on standard error.
+TEST(CommandLine, ACollectionNamedTwiceIsPrintedTwiceWithAWarning) {
+  TempDir dir;
+  ASSERT_EQ(runWith(dir, {"make", "--count", "2", "--seed", "1", "--quiet"}).status, 0);
+  const Outcome run = runWith(dir, {"print", "verzam.txt", "./verzam.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("4 puzzles"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("sudoku-batch: warning: ./verzam.txt is named twice (as verzam.txt "
+                         "before): its puzzles are in the book twice\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {

@@ -602,6 +602,8 @@ TEST(Book, APaperIsANameOrASizeWithItsUnit) {
       {"210x297mm", 595.276, 841.89, ""},
       {"15x23cm", 425.197, 651.969, ""},
       {"432x648pt", 432, 648, ""},
+      {"6X9IN", 432, 648, ""},  // units in any case, as paper names
+      {"210x297MM", 595.276, 841.89, ""},
       {"leter", 0, 0,
        "\"leter\" is neither a paper this system knows (a4, letter, ...) nor a size such as 6x9in "
        "or 210x297mm"},

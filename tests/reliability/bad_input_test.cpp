@@ -191,6 +191,9 @@ TEST(BadInput, SettingsThatCannotRunAreRefusedAndChangeNoFile) {
       {"runNumber past runTotal", 5, "3",
        "line 5: runNumber 3 is past runTotal 2 (line 3): the batch is complete; raise runTotal to "
        "make more puzzles in it, or set runNumber to 1 to start a new batch\n"},
+      {"a file prefix that hides the files", 1, ".sud",
+       "line 1: the file prefix \".sud\" begins with \".\", which hides every per-puzzle file (ls "
+       "does not show them); begin it with another character\n"},
       {"a file prefix too long for a file name", 1, longPrefix,
        "line 1: the file prefix is too long: with it a per-puzzle file name, as earlier/ may keep "
        "it, runs to 272 characters, and this file system allows 255; shorten it by 17\n"},

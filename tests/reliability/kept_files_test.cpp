@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -262,7 +263,7 @@ TEST(KeptFiles, ReadOnlyFilesInAWritableDirectoryKeepTheirBitsAndTheBatchRuns) {
 }
 
 bool setImmutable(const std::string& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO too, without a wait
   int flags = 0;
   bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
@@ -287,6 +288,26 @@ TEST(KeptFiles, AFileThatCannotBeReplacedIsRefusedBeforeAnythingChanges) {
                 ::mkdir(dir.pathOf("count.txt").c_str(), 0755) == 0;
        },
        "sudoku-batch: count.txt: cannot be replaced: it is a folder\n"},
+      // A read of a FIFO or a device waits for whatever writes to it: the start would hang.
+      {"a FIFO named verzam.txt",
+       [](const TempDir& dir, RunOptions&) {
+         return ::unlink(dir.pathOf("verzam.txt").c_str()) == 0 &&
+                ::mkfifo(dir.pathOf("verzam.txt").c_str(), 0644) == 0;
+       },
+       "sudoku-batch: verzam.txt: cannot be replaced: it is a FIFO (a named pipe)\n"},
+      {"a FIFO named control.txt",
+       [](const TempDir& dir, RunOptions&) {
+         return ::unlink(dir.pathOf("control.txt").c_str()) == 0 &&
+                ::mkfifo(dir.pathOf("control.txt").c_str(), 0644) == 0;
+       },
+       "sudoku-batch: control.txt is a FIFO (a named pipe), not a file; the program reads it as "
+       "one, so put a file of that name here\n"},
+      {"a device named count.txt",
+       [](const TempDir& dir, RunOptions&) {
+         return ::unlink(dir.pathOf("count.txt").c_str()) == 0 &&
+                ::mknod(dir.pathOf("count.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       },
+       "sudoku-batch: count.txt: cannot be replaced: it is a device\n"},
       {"a file named earlier",
        [](const TempDir& dir, RunOptions&) {
          dir.write("earlier", "not a folder");
