@@ -23,6 +23,7 @@
 #include "formats/file_names.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/fatal_error.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/terminal.hpp"
 #include "print/collection_print.hpp"
@@ -150,7 +151,16 @@ int runBatch(bool lockHeld) {
       [&] {
         // Another run's spare could be in use unless this one holds the lock.
         if (lockHeld) system.files().removeStaleTemporaries();
-        warnings = sudoku::runProgram(system.platform()).warnings;
+        // Said on standard error, beside the screen that a log of standard output holds.
+        sudoku::SteadyClock clock;
+        sudoku::BatchReport report(
+            ::isatty(STDOUT_FILENO) != 1, [&] { return clock.seconds(); },
+            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+            [](const std::string& note) { sudoku::setExitNote(note); });
+        warnings =
+            sudoku::runProgram(system.platform(), [&](const sudoku::BatchStanding& standing) {
+              report.at(standing);
+            }).warnings;
         return 0;
       },
       [&] { system.finish(); });

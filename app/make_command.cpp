@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/batch_report.hpp"
 #include "formats/collection_file.hpp"
 #include "formats/earlier_files.hpp"
 
@@ -32,14 +33,7 @@ std::string levelsAsked(const generator::PuzzleOrder& order) {
 std::string progressText(const generator::MakeProgress& progress) {
   char head[160];
   const double rate = progress.seconds > 0 ? progress.made / progress.seconds : 0;
-  const int left = progress.count - progress.made;
-  std::string eta = "time left unknown yet";
-  if (rate > 0) {
-    const double seconds = left / rate;
-    eta = seconds < 90
-              ? "about " + std::to_string(static_cast<long>(std::ceil(seconds))) + " s left"
-              : "about " + std::to_string(static_cast<long>(std::ceil(seconds / 60))) + " min left";
-  }
+  const std::string eta = timeLeftText(progress.count - progress.made, rate);
   std::snprintf(head, sizeof head, "sudoku-batch: make: %d of %d puzzles, %.1f a second, %s",
                 progress.made, progress.count, rate, eta.c_str());
   std::string text = head;

@@ -187,10 +187,20 @@ std::string earlierFilesReport(Files& files, std::string_view where) {
   return line + "\n";
 }
 
-ProgramEnd runProgram(Platform& platform) {
+ProgramEnd runProgram(Platform& platform, const std::function<void(const BatchStanding&)>& watch) {
   ProgramEnd end;
   BatchState state = startUp(platform);
   Phase phase = Phase::CycleStart;
+  const bool single = state.control.settings.runNumber == 0;
+  auto tell = [&] {
+    if (!watch) return;
+    const ControlSettings& settings = state.control.settings;
+    // At the end runNumber is 1 again, for the next batch; the one that ended made runTotal.
+    const bool complete = phase == Phase::Print || phase == Phase::Stop;
+    watch({single ? 0 : static_cast<int>(settings.runNumber), static_cast<int>(settings.runTotal),
+           complete, single});
+  };
+  tell();
   try {
     while (phase != Phase::Stop) {
       switch (phase) {
@@ -210,6 +220,7 @@ ProgramEnd runProgram(Platform& platform) {
         case Phase::Stop:
           break;
       }
+      tell();
     }
   } catch (...) {
     // A failure leaves the working files as the run last held them, as a wait or a stop does.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/batch_report.hpp"
 #include "phase/batch_state.hpp"
 #include "platform/platform.hpp"
 
@@ -15,8 +17,10 @@ struct ProgramEnd {
   std::vector<std::string> warnings;
 };
 
-// Start-up, then the phase loop until the program stops.
-ProgramEnd runProgram(Platform& platform);
+// Start-up, then the phase loop until the program stops; `watch`, when given, hears where the
+// batch stands after each phase.
+ProgramEnd runProgram(Platform& platform,
+                      const std::function<void(const BatchStanding&)>& watch = {});
 
 // Reads and checks control.txt (and the user's grid of single-puzzle mode) and that every file
 // the run rewrites can be replaced, keeps an origine.txt and a collection that holds puzzles in

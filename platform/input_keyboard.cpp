@@ -14,15 +14,18 @@ std::optional<char> InputKeyboard::poll() {
 }
 
 std::optional<char> InputKeyboard::waitForKey() {
+  std::optional<char> key;
   switch (use_) {
     case InputUse::Keystrokes:
       return keystrokes_.waitForKey();
     case InputUse::Answers:
-      return answers_.waitForKey();
+      key = answers_.waitForKey();
+      break;
     case InputUse::Nothing:
       break;
   }
-  return std::nullopt;
+  if (!key && onNoKey_) onNoKey_();
+  return key;
 }
 
 }  // namespace sudoku

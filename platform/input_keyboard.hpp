@@ -32,10 +32,13 @@ class InputKeyboard : public Keyboard {
 
   // Called at every poll, whatever the input: the program polls where a step of its work is done.
   void onPoll(std::function<void()> polled) { onPoll_ = std::move(polled); }
+  // Called where a wait for a key ends with none: no keystrokes, and no answer left.
+  void onNoKey(std::function<void()> none) { onNoKey_ = std::move(none); }
 
  private:
   InputUse use_;
   std::function<void()> onPoll_;
+  std::function<void()> onNoKey_;
   Keyboard& keystrokes_;
   Keyboard& answers_;
 };

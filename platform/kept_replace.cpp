@@ -319,6 +319,9 @@ void KeptReplace::write(std::string_view name, std::string_view content, std::ui
     std::size_t slot = takeSlot(table_, name);
     if (slot == kSlots && table_ >= 0 && !waiting_.empty()) {
       checkpoint();  // the exit signals' table is full
+      // A checkpoint that an exit signal cut short leaves the table full: a temporary made now
+      // would be one the signal does not know of, left behind.
+      if (exiting()) return;
       slot = takeSlot(table_, name);
     }
     waiting_.push_back({std::string(name), slot, serial});

@@ -49,6 +49,14 @@ SystemPlatform::SystemPlatform()
   keyboard_.onInterrupted([this] { console_.flush(); });
   // Where the program polls, its screen shows a whole step: the plain progress is taken there.
   if (plain_ && isTerminal(STDOUT_FILENO)) input_.onPoll([this] { console_.settled(); });
+  // A log of the screens says where their questions went unanswered, so that it ends with
+  // nothing that is not so.
+  if (!isTerminal(STDOUT_FILENO)) {
+    input_.onNoKey([this] {
+      console_.flush();
+      output_.put("(no key was read here: the run went on as for a key other than p)\r\n");
+    });
+  }
 }
 
 SystemPlatform::~SystemPlatform() {

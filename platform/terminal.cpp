@@ -120,9 +120,44 @@ void takeTerminalAgain() {
     writeFromHandler(kHideCursor.data(), kHideCursor.size());
 }
 
+// Two notes, so that the handler reads one whole while the program writes the other.
+struct ExitNotes {
+  char text[2][kExitNoteBytes]{};
+  std::size_t size[2]{};
+  std::atomic<int> current{0};
+};
+ExitNotes gNotes;
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
+void sayExitNote(int signal) {
+  const int current = gNotes.current.load(std::memory_order_acquire);
+  const std::size_t size = gNotes.size[current];
+  if (size == 0) return;
+  char line[kExitNoteBytes + 64];
+  std::size_t n = putText(line, "sudoku-batch: stopped by ");
+  n += putText(line + n, signalName(signal));
+  std::memcpy(line + n, gNotes.text[current], size);
+  n += size;
+  n += putText(line + n, "\n");
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, n);
+}
+
 extern "C" void onExitSignal(int signal) {
   putTerminalBack();
   finishFilesOnSignal();
+  sayExitNote(signal);
   removeLockOnSignal();
   ::_exit(128 + signal);
 }
@@ -386,6 +421,14 @@ void askToStopOnExitSignals(std::atomic<int>& asked) {
   static_assert(std::atomic<int>::is_always_lock_free, "a signal handler stores into it");
   gStopAsked = &asked;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) handleUnlessIgnored(signal, onStopAsked, 0);
+}
+
+void setExitNote(std::string_view note) {
+  const int next = 1 - gNotes.current.load(std::memory_order_relaxed);
+  const std::size_t size = std::min(note.size(), kExitNoteBytes);
+  std::memcpy(gNotes.text[next], note.data(), size);
+  gNotes.size[next] = size;
+  gNotes.current.store(next, std::memory_order_release);
 }
 
 void installTerminalSignalHandlers(int outputFd) {

@@ -167,6 +167,12 @@ class RawTerminalMode {
 // SIGCONT make terminal renderers redraw everything at their next frame.
 void installTerminalSignalHandlers(int outputFd);
 
+// What SIGINT, SIGTERM and SIGHUP say on standard error before the exit, after "sudoku-batch:
+// stopped by SIGINT": where the run stands and how to go on ("; ..."). Empty: nothing is said.
+// Up to kExitNoteBytes; set from the program's thread, read by the handler whole at any moment.
+inline constexpr std::size_t kExitNoteBytes = 240;
+void setExitNote(std::string_view note);
+
 // From here on SIGINT, SIGTERM and SIGHUP ask the program to stop rather than end it: the
 // signal's number goes into `asked`, for a run that stops at its next whole step.
 void askToStopOnExitSignals(std::atomic<int>& asked);

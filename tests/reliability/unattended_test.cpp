@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -116,6 +119,44 @@ TEST(Unattended, OutputIsPlainAndTheSameForAShortAndALongBatch) {
     EXPECT_NE(outputs[0].find("production of sudoku's finished"), std::string::npos) << outputs[0];
     // Only the closing screen: the solver's passes and progress screens leave nothing behind.
     EXPECT_EQ(outputs[0], outputs[1]);
+  }
+}
+
+// A log of the screens says where a question went unanswered, and ends with nothing that is not
+// so; an exit signal says, attended or not, where the batch stood and how to go on.
+TEST(Unattended, ALogSaysWhereNoKeyWasReadAndASignalWhereTheBatchStood) {
+  {
+    TempDir dir;
+    Control control;
+    control.printMode = " 0 ";
+    dir.write("control.txt", control.text());
+    const Outcome run = testing::runExecutable(dir.path(), RunOptions{});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(
+        run.out.ends_with("hit any key to abort program  (p is printing grids)\r\n"
+                          "(no key was read here: the run went on as for a key other "
+                          "than p)\r\n"))
+        << run.out;
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    Control control;
+    control.runTotal = " 100000 ";
+    dir.write("control.txt", control.text());
+    testing::ChildProgram program(dir.path(), RunOptions{});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (testing::puzzlesCollected(dir.path()) < 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::kill(program.pid(), signal), 0);
+    const Outcome run = program.finish();
+    EXPECT_EQ(run.status, 128 + signal);
+    EXPECT_TRUE(std::regex_search(
+        run.err, std::regex("sudoku-batch: stopped by SIG(INT|TERM|HUP) while it made puzzle "
+                            "[0-9]+ of 100000; start sudoku-batch again in this directory to go "
+                            "on from the puzzle control.txt's runNumber names\n$")))
+        << run.err;
+    EXPECT_EQ(testing::batchDirFaultText(dir.path(), {control.text(), true, false, true}), "");
   }
 }
 
