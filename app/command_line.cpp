@@ -102,6 +102,21 @@ std::string shownValue(std::string_view value) {
   return "\"" + std::string(value) + "\"";
 }
 
+// A whole number from `least` to `most`, digits alone.
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t least,
+                                         std::uint64_t most) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t n = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(ch - '0');
+    if (n > (most - digit) / 10) return std::nullopt;
+    n = 10 * n + digit;
+  }
+  if (n < least) return std::nullopt;
+  return n;
+}
+
 // The print's options and files; a refusal names the option and its value.
 Command parsePrint(const std::vector<std::string_view>& arguments) {
   Command command;
@@ -119,7 +134,9 @@ Command parsePrint(const std::vector<std::string_view>& arguments) {
        {"--paper", true},
        {"--large", false},
        {"--no-solutions", false},
-       {"--bound", false}},
+       {"--bound", false},
+       {"--sort", true},
+       {"--first", true}},
       command.kind,
       [&](std::string_view file) {
         print.files.emplace_back(file);
@@ -149,6 +166,16 @@ Command parsePrint(const std::vector<std::string_view>& arguments) {
           const PaperChoice paper = choosePaper(value);
           if (!paper.paper) return "--paper: " + paper.error;
           print.book.paper = paper.paper;
+        } else if (name == "--sort") {
+          if (value != "level")
+            return "--sort: " + shownValue(value) +
+                   " is not level, the one order besides the collections' own";
+          print.book.sortByLevel = true;
+        } else if (name == "--first") {
+          const auto first = wholeNumber(value, 1, 10000000);
+          if (!first)
+            return "--first: " + shownValue(value) + " is not a number from 1 to 10000000";
+          print.book.firstNumber = static_cast<int>(*first);
         } else if (name == "--large") {
           print.book.large = true;
         } else if (name == "--no-solutions") {
@@ -191,21 +218,6 @@ Command parseRate(const std::vector<std::string_view>& arguments) {
       });
   if (!refusal.empty()) return refused("rate", refusal);
   return command;
-}
-
-// A whole number from `least` to `most`, digits alone.
-std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t least,
-                                         std::uint64_t most) {
-  if (text.empty() || text.size() > 20) return std::nullopt;
-  std::uint64_t n = 0;
-  for (const char ch : text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(ch - '0');
-    if (n > (most - digit) / 10) return std::nullopt;
-    n = 10 * n + digit;
-  }
-  if (n < least) return std::nullopt;
-  return n;
 }
 
 Command parseMake(const std::vector<std::string_view>& arguments) {
@@ -310,6 +322,14 @@ Command parseCommandLine(const std::vector<std::string_view>& arguments) {
   if (!arguments.empty() && arguments.front() == "print") return parsePrint(arguments);
   if (!arguments.empty() && arguments.front() == "rate") return parseRate(arguments);
   if (!arguments.empty() && arguments.front() == "make") return parseMake(arguments);
+  if (!arguments.empty() && arguments.front() == "init") {
+    Command command;
+    command.kind = CommandKind::Init;
+    if (arguments.size() > 1)
+      return refused("init", "unknown argument '" + std::string(arguments[1]) +
+                                 "': init writes control.txt into the current directory");
+    return command;
+  }
   Command command;
   for (const std::string_view argument : arguments) {
     const std::optional<CommandKind> kind = question(argument);
@@ -329,6 +349,7 @@ std::string usageText() {
          "       sudoku-batch print [OPTION]... [COLLECTION]...\n"
          "       sudoku-batch rate [--steps] [--summary] [--format text|tsv] [FILE]...\n"
          "       sudoku-batch make [OPTION]...\n"
+         "       sudoku-batch init\n"
          "\n"
          "Makes the batch of 9x9 sudoku puzzles that control.txt in the current directory\n"
          "asks for: every puzzle solvable by logic alone (hidden singles, naked singles,\n"
@@ -359,6 +380,9 @@ std::string usageText() {
          "                    system's\n"
          "  --bound           for a bound book: wider inner margins, mirrored on left and\n"
          "                    right pages, page numbers on the outer side\n"
+         "  --sort level      the easiest puzzles first, numbered as printed (the text\n"
+         "                    layout keeps the collections' order)\n"
+         "  --first N         the book's puzzles numbered from N, as for a second volume\n"
          "\n"
          "A puzzle's level is on the five-level scale solvers know, from one star (Easy:\n"
          "singles alone) to five (Extreme: forcing chains, or a very long path).\n"
@@ -386,6 +410,9 @@ std::string usageText() {
          "  --output FILE     the collection in FILE instead of verzam.txt\n"
          "  --quiet           no progress on standard error\n"
          "\n"
+         "sudoku-batch init writes the example control.txt into the current directory,\n"
+         "where there is none yet, for a first batch.\n"
+         "\n"
          "A start replaces verzam.txt and count.txt, and rewrites control.txt as the\n"
          "batch goes on. Only one sudoku-batch runs in a directory at a time; a second\n"
          "start there is refused.\n"
@@ -401,12 +428,13 @@ std::string usageText() {
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
-         "Exit status: 0 when the batch, print, rate or make ends; 1 when it cannot\n"
-         "start, another run holds the directory, a file named is not a collection or a\n"
-         "file fails (the error goes to standard error), and for rate when a line is no\n"
-         "puzzle or a puzzle has no solution or several; 2 for an unknown argument,\n"
-         "option or value, or an order make cannot meet; 128 plus its number when a\n"
-         "signal ends it (make keeps every puzzle made until then).\n"
+         "Exit status: 0 when the batch, print, rate, make or init ends; 1 when it\n"
+         "cannot start, another run holds the directory, init finds a control.txt, a\n"
+         "file named is not a collection or a file fails (the error goes to standard\n"
+         "error), and for rate when a line is no puzzle or a puzzle has no solution or\n"
+         "several; 2 for an unknown argument, option or value, or an order make cannot\n"
+         "meet; 128 plus its number when a signal ends it (make keeps every puzzle made\n"
+         "until then).\n"
          "\n"
          "The manual: man sudoku-batch (docs/sudoku-batch.1 in the source tree).\n";
 }

@@ -14,7 +14,7 @@
 
 namespace sudoku {
 
-enum class CommandKind { Batch, Print, Rate, Make, Help, Version, Unknown, Refused };
+enum class CommandKind { Batch, Print, Rate, Make, Init, Help, Version, Unknown, Refused };
 
 // What "print" was given.
 struct PrintArguments {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/init_command.hpp"
 #include "app/make_command.hpp"
 #include "app/program.hpp"
 #include "app/rate_command.hpp"
@@ -353,6 +354,15 @@ int main(int argc, char** argv) {
     }
     case sudoku::CommandKind::Make:
       return runMake(command.make);
+    case sudoku::CommandKind::Init: {
+      static constexpr unsigned char kExample[] = {
+#include "example_control.inc"
+      };
+      return sudoku::writeExampleControl(
+          ".", std::string_view(reinterpret_cast<const char*>(kExample), sizeof kExample),
+          [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+          [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    }
     case sudoku::CommandKind::Print:
       if (const int refused = checkPrintArguments(command.print); refused != 0) return refused;
       return withDirectoryLock([&](bool lockHeld) { return runPrint(command.print, lockHeld); });

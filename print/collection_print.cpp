@@ -130,42 +130,62 @@ class ReadGrids : public BookGrids {
       : request_(request), reading_(reading) {}
 
   void forEachPuzzle(const std::function<void(std::string_view, int)>& visit) override {
-    std::size_t index = 0;
-    forEachSource([&](std::size_t m, std::string_view entry) {
-      if (!isPuzzleEntry(m, entry)) return;
-      const int stars = reading_.stars[index++];
-      if (printed(stars)) visit(entry, stars);
+    forEachPass([&](int level) {
+      std::size_t index = 0;
+      forEachSource([&](std::size_t m, std::string_view entry) {
+        if (!isPuzzleEntry(m, entry)) return;
+        const int stars = reading_.stars[index++];
+        if (printed(stars, level)) visit(entry, stars);
+      });
     });
   }
 
   // A puzzle's solution is the entry after its puzzle line, in the same collection.
   void forEachSolution(
       const std::function<void(std::string_view, std::string_view)>& visit) override {
-    std::size_t index = 0;
-    std::string puzzleLine;
-    bool awaiting = false;
-    bool wanted = false;
-    auto solved = [&](std::string_view solution) {
-      if (awaiting && wanted) visit(puzzleLine, solution);
-    };
-    forEachSource(
-        [&](std::size_t m, std::string_view entry) {
-          if (m <= kCollectionHeaderLines) return;
-          solved(entry);
-          awaiting = isPuzzleLine(entry);
-          if (awaiting) {
-            puzzleLine.assign(entry);
-            wanted = printed(reading_.stars[index++]);
-          }
-        },
-        [&] {
-          solved("");
-          awaiting = false;
-        });
+    forEachPass([&](int level) {
+      std::size_t index = 0;
+      std::string puzzleLine;
+      bool awaiting = false;
+      bool wanted = false;
+      auto solved = [&](std::string_view solution) {
+        if (awaiting && wanted) visit(puzzleLine, solution);
+      };
+      forEachSource(
+          [&](std::size_t m, std::string_view entry) {
+            if (m <= kCollectionHeaderLines) return;
+            solved(entry);
+            awaiting = isPuzzleLine(entry);
+            if (awaiting) {
+              puzzleLine.assign(entry);
+              wanted = printed(reading_.stars[index++], level);
+            }
+          },
+          [&] {
+            solved("");
+            awaiting = false;
+          });
+    });
   }
 
  private:
-  bool printed(int stars) const { return stars != 0 && printsLevel(request_.book, stars); }
+  // `level` 0: any. A book sorted by level reads the collections once for each level, easiest
+  // first, so that it holds no more of them in memory than one that is not.
+  bool printed(int stars, int level) const {
+    return stars != 0 && printsLevel(request_.book, stars) && (level == 0 || stars == level);
+  }
+
+  template <class Pass>
+  void forEachPass(Pass pass) {
+    if (!request_.book.sortByLevel) {
+      pass(0);
+      return;
+    }
+    for (int level = 1; level <= kMostStars; ++level)
+      if (printsLevel(request_.book, level) &&
+          reading_.count.byStars[static_cast<std::size_t>(level)] > 0)
+        pass(level);
+  }
 
   template <class Visit, class End = void (*)()>
   void forEachSource(

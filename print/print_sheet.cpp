@@ -236,16 +236,17 @@ class BookDrawer {
                 std::max(0.3 * size, kSmallestText));
   }
 
-  void puzzle(int number, std::string_view line, int stars) {
+  // The book's `index`th puzzle, from 1; its number is counted from the first one's.
+  void puzzle(int index, std::string_view line, int stars) {
     const Slot slot = nextSlot(Part::Puzzles, layout_.puzzles, kPuzzleStyle);
     const int givens = givensOf(line);
     std::string partner;
     if (options_.solutions) {
       partner = "solution: page " + std::to_string(pages_.firstSolutionPage() +
-                                                   (number - 1) / layout_.solutions.perPage());
+                                                   (index - 1) / layout_.solutions.perPage());
     }
     heading(slot,
-            std::to_string(number) + " \u00b7 " + starsText(stars) + " \u00b7 " +
+            std::to_string(numberOf(index)) + " \u00b7 " + starsText(stars) + " \u00b7 " +
                 counted(givens, "clue", "clues"),
             partner);
     gridLines(slot);
@@ -254,11 +255,11 @@ class BookDrawer {
     endDigits();
   }
 
-  void solution(int number, std::string_view puzzleLine, std::string_view line) {
+  void solution(int index, std::string_view puzzleLine, std::string_view line) {
     const Slot slot = nextSlot(Part::Solutions, layout_.solutions, kSolutionStyle);
-    heading(slot, std::to_string(number),
-            "puzzle: page " + std::to_string(pages_.firstPuzzlePage() +
-                                             (number - 1) / layout_.puzzles.perPage()));
+    heading(slot, std::to_string(numberOf(index)),
+            "puzzle: page " +
+                std::to_string(pages_.firstPuzzlePage() + (index - 1) / layout_.puzzles.perPage()));
     if (!isSolutionLine(line)) {
       note(slot);
       return;
@@ -278,6 +279,8 @@ class BookDrawer {
 
  private:
   enum class Part { Title, Puzzles, Solutions };
+
+  int numberOf(int index) const { return options_.firstNumber - 1 + index; }
 
   struct Slot {
     double x;  // the grid's top left corner

@@ -25,6 +25,8 @@ struct BookOptions {
   std::array<bool, kMostStars + 1> levels{false, true, true, true, true, true};
   std::optional<PaperSize> paper;  // none: the system's
   bool bound = false;              // margins wider on the inner side, mirrored from page to page
+  bool sortByLevel = false;  // the easiest first; within a level, as the collections hold them
+  int firstNumber = 1;       // the number of the book's first puzzle, as for a second volume
 };
 
 inline bool printsLevel(const BookOptions& options, int stars) {

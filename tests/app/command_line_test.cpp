@@ -4,7 +4,10 @@
 #include "app/command_line.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -57,6 +60,31 @@ TEST(CommandLine, ACollectionNamedTwiceIsPrintedTwiceWithAWarning) {
                          "before): its puzzles are in the book twice\n"),
             std::string::npos)
       << run.err;
+}
+
+// init writes the shipped example, byte for byte, where there is no control.txt; it never writes
+// over one, nor through a link in its place.
+TEST(CommandLine, InitWritesTheExampleOnlyWhereThereIsNoControlFile) {
+  TempDir dir;
+  const Outcome first = runWith(dir, {"init"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "control.txt: written with the example settings; edit them as its notes say, then "
+            "start sudoku-batch here\n");
+  std::ifstream example(SUDOKU_SOURCE_DIR "/examples/control.txt", std::ios::binary);
+  EXPECT_EQ(dir.read("control.txt"), std::string(std::istreambuf_iterator<char>(example), {}));
+  dir.write("control.txt", "mine\r\n");
+  const Outcome again = runWith(dir, {"init"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err,
+            "sudoku-batch: init: control.txt is here already; init writes the example only where "
+            "there is none, so edit that one, or move it away first\n");
+  EXPECT_EQ(dir.read("control.txt"), "mine\r\n");
+  ASSERT_EQ(::unlink(dir.pathOf("control.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("elsewhere.txt", dir.pathOf("control.txt").c_str()), 0);
+  EXPECT_EQ(runWith(dir, {"init"}).status, 1);
+  EXPECT_FALSE(dir.exists("elsewhere.txt"));
+  EXPECT_EQ(runWith(dir, {"init", "now"}).status, 2);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {

@@ -134,6 +134,10 @@ TEST(PrintCommand, AnUnknownOptionOrABadValueIsRefusedWithStatus2AndTouchesNothi
       {{"--paper=1x1in"},
        "--paper: \"1x1in\" has a side of 25 mm; each side must be from 60 to "
        "1200 mm"},
+      {{"--sort", "clues"},
+       "--sort: \"clues\" is not level, the one order besides the collections' own"},
+      {{"--first", "0"}, "--first: \"0\" is not a number from 1 to 10000000"},
+      {{"--first=1.5"}, "--first: \"1.5\" is not a number from 1 to 10000000"},
       {{"--output", ""}, "--output: \"\" is not a file name"},
       {{"--output", "books/"}, "--output: \"books/\" is not a file name"},
       {{"--large=yes"}, "--large takes no value"},

@@ -201,9 +201,10 @@ void expectBookOf(const PrintedBook& book, const std::vector<Puzzle>& printed,
   }
   ASSERT_EQ(puzzles.size(), printed.size());
   ASSERT_EQ(solutions.size(), options.solutions ? printed.size() : 0u);
-  for (int n = 1; n <= static_cast<int>(printed.size()); ++n) {
+  for (int i = 1; i <= static_cast<int>(printed.size()); ++i) {
+    const int n = options.firstNumber - 1 + i;
     SCOPED_TRACE("puzzle " + std::to_string(n));
-    const Puzzle& puzzle = printed[static_cast<std::size_t>(n - 1)];
+    const Puzzle& puzzle = printed[static_cast<std::size_t>(i - 1)];
     ASSERT_TRUE(puzzles.count(n));
     const ReadGrid& shown = *puzzles[n];
     EXPECT_EQ(shown.digits, givenDigits(puzzle.grid()));
@@ -250,6 +251,23 @@ TEST(Book, EveryLayoutReadsBackInOrderWithPuzzlesAndSolutionsThatFindEachOther) 
     const PrintedBook book({collectionOf(puzzles)}, c.options, c.paper);
     expectBookOf(book, puzzles, c.options);
   }
+}
+
+// Sorted by level, the easiest first and each level in the collection's order, and numbered
+// from the first number asked, as a second volume is: the puzzles and solutions find each other.
+TEST(Book, ABookSortedByLevelAndNumberedFromAnyNumberReadsBackInThatOrder) {
+  const std::vector<Puzzle> puzzles = puzzlesOf(14);
+  std::vector<Puzzle> sorted = puzzles;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Puzzle& a, const Puzzle& b) { return starsOf(a) < starsOf(b); });
+  ASSERT_FALSE(std::equal(sorted.begin(), sorted.end(), puzzles.begin(),
+                          [](const Puzzle& a, const Puzzle& b) { return a.line == b.line; }))
+      << "the fixture is in level order already";
+  BookOptions options;
+  options.sortByLevel = true;
+  options.firstNumber = 101;
+  const PrintedBook book({collectionOf(puzzles)}, options, a4Paper());
+  expectBookOf(book, sorted, options);
 }
 
 // Two collections as one book, numbered through; a choice of levels numbers the puzzles printed.
