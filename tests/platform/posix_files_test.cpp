@@ -587,6 +587,29 @@ TEST(PosixFiles, AFileMovedAsideIsKeptWholeUnderANewNameAndNothingThereIsWritten
   EXPECT_EQ(moved.first[2].to, "final.2026-12-18T19-02-47");
 }
 
+// Many files of one name and one second in earlier/: a plain sort of their names is the order
+// they were made in, so that `print earlier/verzam.*.txt verzam.txt` prints them in time order.
+TEST(PosixFiles, NamesInEarlierSortInTheOrderTheyWereMade) {
+  testing::TempDir dir;
+  PosixFiles files(dir.path());
+  const time_t second = 1'800'000'000;
+  std::vector<std::string> made;
+  for (int n = 1; n <= 12; ++n) {
+    dir.write("verzam.txt", "puzzles " + std::to_string(n) + "\r\n");
+    setChangeTime(dir, "verzam.txt", second);
+    const std::optional<std::string> aside = files.moveAside("verzam.txt", "earlier");
+    ASSERT_TRUE(aside.has_value());
+    made.push_back(*aside);
+    files.replace("verzam.txt", "", Durability::Kept);
+    files.flush();
+  }
+  std::vector<std::string> sorted = made;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, made);
+  EXPECT_EQ(made[1].substr(made[1].size() - 6), "_2.txt");
+  EXPECT_EQ(made[9].substr(made[9].size() - 8), "_~10.txt");
+}
+
 // A move put back: the copy goes where the name still shows the file, takes the name again
 // where the run has written it since, and the folder the run made goes with its last entry.
 TEST(PosixFiles, AMovePutBackLeavesTheDirectoryAsTheRunFoundIt) {
