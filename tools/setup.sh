@@ -20,6 +20,7 @@ packages=(
   poppler-utils                     # the tests read zamprint.pdf back
   bsdutils                          # script(1), for the tests on a terminal
   dpkg-dev                          # cpack -G DEB: dpkg-shlibdeps finds the package's libraries
+  lintian                           # the tests check the package as Debian's checker does
 )
 if [ "${1:-}" = --with-peers ]; then
   # bench/batch.sh and bench/make.sh: the peer, the arithmetic; bench/batch.sh: the batch with

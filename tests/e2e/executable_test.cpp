@@ -87,7 +87,7 @@ TEST(Install, AnInstalledProgramNamesItsOwnExampleControlFile) {
   ASSERT_TRUE(installed) << log;
   const std::string example = prefix.pathOf("share/doc/sudoku-batch/examples/control.txt");
   EXPECT_EQ(fileText(example), fileText(SUDOKU_SOURCE_DIR "/examples/control.txt"));
-  for (const char* file : {"share/man/man1/sudoku-batch.1", "share/doc/sudoku-batch/README.md"})
+  for (const char* file : {"share/man/man1/sudoku-batch.1.gz", "share/doc/sudoku-batch/README.md"})
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix.pathOf(file))) << file;
 
   TempDir dir;
@@ -115,13 +115,21 @@ TEST(Install, TheDebianPackageHoldsTheProgramAndDeclaresWhatItNeeds) {
   ASSERT_TRUE(found);
   const std::string package = deb.substr(0, deb.find('\n'));
   const std::string contents = commandOutput("dpkg-deb -c '" + package + "'").output;
-  for (const char* file : {"./usr/bin/sudoku-batch", "./usr/share/man/man1/sudoku-batch.1",
-                           "./usr/share/doc/sudoku-batch/examples/control.txt",
-                           "./usr/share/doc/sudoku-batch/README.md"})
+  for (const char* file :
+       {"./usr/bin/sudoku-batch", "./usr/share/man/man1/sudoku-batch.1.gz",
+        "./usr/share/doc/sudoku-batch/examples/control.txt",
+        "./usr/share/doc/sudoku-batch/README.md", "./usr/share/doc/sudoku-batch/copyright",
+        "./usr/share/doc/sudoku-batch/changelog.gz",
+        "./usr/share/doc/sudoku-batch/docs/book-title.png"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << "\n" << contents;
   const std::string depends = commandOutput("dpkg-deb -f '" + package + "' Depends").output;
   for (const char* needed : {"libcairo2", "libpaper1", "fonts-dejavu-core", "libc6"})
     EXPECT_NE(depends.find(needed), std::string::npos) << needed << " in " << depends;
+  // What Debian's checker finds wrong with it: no error, no warning.
+  if (!commandOutput("command -v lintian").succeeded) GTEST_SKIP() << "no lintian here";
+  const std::string checked = commandOutput("lintian '" + package + "' 2>/dev/null").output;
+  EXPECT_EQ(checked.find("E: "), std::string::npos) << checked;
+  EXPECT_EQ(checked.find("W: "), std::string::npos) << checked;
 }
 
 TEST(Executable, OnATerminalShowsProgressPromptsAndRestoresTheTerminal) {
