@@ -2,7 +2,8 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,9 @@ constexpr double kMillimetre = 72.0 / 25.4;
 constexpr double kMargin = 12 * kMillimetre;       // inside what printers leave blank
 constexpr double kInnerMargin = 20 * kMillimetre;  // the bound side of a page of a bound book
 constexpr double kFooterBand = 8 * kMillimetre;
-constexpr double kFooterSize = 8;
+constexpr double kFooterSize = 8;  // points, on A4 and larger
+constexpr double kLeastText = 6;   // points: no text of the book is smaller
+constexpr double kA4Width = 595.2756;
 constexpr double kPartBand = 0.035;  // of the room on the page, for "Puzzles" or "Solutions"
 constexpr std::size_t kCellCount = 81;
 constexpr const char* kFace = "sans-serif";
@@ -79,9 +82,28 @@ struct Room {
   double height;
 };
 
+// Every text of the book is sized from one scale, the footer's: the paper's smaller side, A4's
+// 8 points at most and 6 at least. A heading is never smaller than the footer; a part's heading
+// is at least 1.6 times as large.
+double footerSize(const PaperSize& paper) {
+  return std::clamp(std::min(paper.width, paper.height) * kFooterSize / kA4Width, kLeastText,
+                    kFooterSize);
+}
+
+double partHeadingSize(const PaperSize& paper) {
+  const double height = paper.height - 2 * kMargin - kFooterBand;
+  return std::max(0.55 * kPartBand * height, 1.6 * footerSize(paper));
+}
+
+// The band at the top of a page for "Puzzles" or "Solutions".
+double partBand(const PaperSize& paper) {
+  const double height = paper.height - 2 * kMargin - kFooterBand;
+  return std::max(kPartBand * height, partHeadingSize(paper) / 0.55);
+}
+
 Room slotRoom(const PaperSize& paper, bool bound) {
   const double height = paper.height - 2 * kMargin - kFooterBand;
-  return {paper.width - kMargin - (bound ? kInnerMargin : kMargin), height * (1 - kPartBand)};
+  return {paper.width - kMargin - (bound ? kInnerMargin : kMargin), height - partBand(paper)};
 }
 
 // The largest cells with which `count` slots fit the room, in the arrangement of columns and
@@ -127,6 +149,19 @@ struct FaceDone {
   void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
 };
 using FacePtr = std::unique_ptr<cairo_font_face_t, FaceDone>;
+struct GObjectDone {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+// A font map of the book's own, so that every font it opened goes with it.
+struct FontMapDone {
+  void operator()(PangoFontMap* fonts) const {
+    pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fonts));
+    g_object_unref(fonts);
+  }
+};
+struct FontDescriptionDone {
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
 
 // The digits in one face, size and grey: each digit's glyph, and where its origin lies from
 // the centre of its cell, so that its ink box is centred there.
@@ -165,6 +200,16 @@ class BookDrawer {
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, options.title.c_str());
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "sudoku-batch");
     cr_.reset(cairo_create(surface_.get()));
+    fontMap_.reset(pango_cairo_font_map_new());
+    PangoContext* context = pango_font_map_create_context(fontMap_.get());
+    pango_cairo_update_context(cr_.get(), context);
+    words_.reset(pango_layout_new(context));
+    g_object_unref(context);
+    for (const bool bold : {false, true}) {
+      PangoFontDescription* font = pango_font_description_from_string(kFace);
+      pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      fonts_[bold ? 1 : 0].reset(font);
+    }
     check();
   }
 
@@ -178,23 +223,27 @@ class BookDrawer {
     const double size = std::min(0.075 * width, 0.05 * height);
     setGrey(0);
     double baseline = top + 0.22 * height;
-    fittedCentredText(options_.title, centreX, baseline, bold_.get(), size, width);
+    // A long title wraps, at a smaller size where it would take more than three lines.
+    double titleSize = size;
+    while (titleSize > 0.4 * size && lineCount(options_.title, true, titleSize, width) > 3)
+      titleSize *= 0.9;
+    baseline = words(options_.title, left(), baseline, true, titleSize, width, Place::Centred);
 
-    baseline += 1.6 * size;
+    baseline += 0.6 * size;
     if (count_.puzzles == 0) {
       const char* none = count_.anyRead ? "None of the puzzles has the level asked for."
                                         : "There are no puzzles in this collection.";
-      centredText(none, centreX, baseline, regular_.get(), 0.4 * size);
+      words(none, centreX, baseline, false, 0.4 * size, 0, Place::Centred);
     } else {
-      centredText(counted(count_.puzzles, "puzzle", "puzzles"), centreX, baseline, regular_.get(),
-                  0.45 * size);
+      words(counted(count_.puzzles, "puzzle", "puzzles"), centreX, baseline, false, 0.45 * size, 0,
+            Place::Centred);
       baseline += 0.6 * size;
       for (int stars = 1; stars <= kMostStars; ++stars) {
         if (!printsLevel(options_, stars)) continue;
         baseline += 0.55 * size;
-        centredText(starsText(stars) + "  " + std::string(rater::levelName(levelOfStars(stars))) +
-                        "  " + std::to_string(count_.byStars[static_cast<std::size_t>(stars)]),
-                    centreX, baseline, regular_.get(), 0.36 * size);
+        words(starsText(stars) + "  " + std::string(rater::levelName(levelOfStars(stars))) + "  " +
+                  std::to_string(count_.byStars[static_cast<std::size_t>(stars)]),
+              centreX, baseline, false, 0.36 * size, 0, Place::Centred);
       }
     }
 
@@ -212,7 +261,7 @@ class BookDrawer {
                counted(count_.beyondLogic, "puzzle", "puzzles") +
                ", which no technique below solves: they need a guess.";
     }
-    baseline = paragraph(rules, left(), baseline, textSize, width);
+    baseline = words(rules, left(), baseline, false, textSize, width, Place::Left);
     // What each level needs, in the words of the scale solvers rate by.
     const char* const kLevelWords[] = {
         "",
@@ -228,12 +277,12 @@ class BookDrawer {
     for (int stars = 1; stars <= kMostStars; ++stars) {
       baseline += 0.6 * textSize;
       baseline =
-          paragraph(starsText(stars) + "  " + std::string(rater::levelName(levelOfStars(stars))) +
-                        " " + kLevelWords[stars],
-                    left(), baseline, textSize, width);
+          words(starsText(stars) + "  " + std::string(rater::levelName(levelOfStars(stars))) + " " +
+                    kLevelWords[stars],
+                left(), baseline, false, textSize, width, Place::Left);
     }
-    centredText(count_.date, centreX, top + 0.92 * height, regular_.get(),
-                std::max(0.3 * size, kSmallestText));
+    words(count_.date, centreX, top + 0.92 * height, false, std::max(0.3 * size, kSmallestText), 0,
+          Place::Centred);
   }
 
   // The book's `index`th puzzle, from 1; its number is counted from the first one's.
@@ -342,9 +391,7 @@ class BookDrawer {
             top + (room.height - usedY) / 2 + row * stepY + kHeadingBand * cell, cell, &style};
   }
 
-  double partBandHeight() const {
-    return (layout_.paper.height - 2 * kMargin - kFooterBand) * kPartBand;
-  }
+  double partBandHeight() const { return partBand(layout_.paper); }
 
   void prepareDigits(Part part, double cell) {
     const double size = 0.62 * cell;
@@ -398,7 +445,8 @@ class BookDrawer {
     const double band = partBandHeight();
     const Room room = slotRoom(layout_.paper, layout_.bound);
     setGrey(0);
-    centredText(partName, left() + room.width / 2, kMargin + 0.72 * band, bold_.get(), 0.55 * band);
+    words(partName, left() + room.width / 2, kMargin + 0.72 * band, true,
+          partHeadingSize(layout_.paper), 0, Place::Centred);
   }
 
   void endPage() {
@@ -410,9 +458,8 @@ class BookDrawer {
 
   // The credit line and the page number; in a bound book the number stands on the outer side.
   void footer() {
-    cairo_t* cr = cr_.get();
     setGrey(0);
-    useFont(regular_.get(), kFooterSize);
+    const double size = footerSize(layout_.paper);
     const double baseline = layout_.paper.height - kMargin;
     const double roomLeft = left();
     const double roomRight = roomLeft + slotRoom(layout_.paper, layout_.bound).width;
@@ -420,10 +467,8 @@ class BookDrawer {
         "page " + std::to_string(page_) + " of " + std::to_string(pages_.total());
     const bool numberLeft = layout_.bound && page_ % 2 == 0;
     auto at = [&](const std::string& text, bool onLeft) {
-      cairo_text_extents_t extents;
-      cairo_text_extents(cr, text.c_str(), &extents);
-      cairo_move_to(cr, onLeft ? roomLeft : roomRight - extents.x_advance, baseline);
-      cairo_show_text(cr, text.c_str());
+      words(text, onLeft ? roomLeft : roomRight, baseline, false, size, 0,
+            onLeft ? Place::Left : Place::Right);
     };
     // The left one first, so that a reader's tools take the line in the order it reads.
     if (numberLeft) {
@@ -435,17 +480,13 @@ class BookDrawer {
     }
   }
 
-  double advance(const std::string& text) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_.get(), text.c_str(), &extents);
-    return extents.x_advance;
-  }
-
   // The grid's number and what it says of it on the left, where its partner is on the right;
-  // both smaller where they would not fit side by side.
+  // no smaller than the footer, unless they would not fit side by side so. The program's own
+  // words, digits and stars in the digits' face: drawn by cairo alone, for Pango at each grid
+  // made a book of 1,000 puzzles take 0.49 s instead of 0.38 s.
   void heading(const Slot& slot, const std::string& text, const std::string& partner) {
     const double width = 9 * slot.cell;
-    double size = kHeadingSize * slot.cell;
+    double size = std::max(kHeadingSize * slot.cell, footerSize(layout_.paper));
     useFont(regular_.get(), size);
     const double needed = advance(text) + (partner.empty() ? 0 : advance(partner) + slot.cell);
     if (needed > width) {
@@ -460,6 +501,12 @@ class BookDrawer {
     setGrey(kNoteGrey);
     cairo_move_to(cr_.get(), slot.x + width - advance(partner), baseline);
     cairo_show_text(cr_.get(), partner.c_str());
+  }
+
+  double advance(const std::string& text) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_.get(), text.c_str(), &extents);
+    return extents.x_advance;
   }
 
   // Thin lines between the cells, thick ones around the boxes and the grid: drawn once for a
@@ -535,52 +582,58 @@ class BookDrawer {
     const double centreY = slot.y + 4.5 * slot.cell;
     const double size = kHeadingSize * slot.cell;
     setGrey(0);
-    centredText("no solution shown:", centreX, centreY - size, regular_.get(), size);
-    centredText("its line is not 81 digits", centreX, centreY + size, regular_.get(), size);
+    words("no solution shown:", centreX, centreY - size, false, size, 0, Place::Centred);
+    words("its line is not 81 digits", centreX, centreY + size, false, size, 0, Place::Centred);
   }
 
-  void centredText(const std::string& text, double centreX, double baseline,
-                   cairo_font_face_t* face, double size) {
-    useFont(face, size);
-    cairo_move_to(cr_.get(), centreX - advance(text) / 2, baseline);
-    cairo_show_text(cr_.get(), text.c_str());
+  enum class Place { Left, Centred, Right };
+
+  // The layout holds `text` in the face and size, in lines no wider than `width` (0: one line).
+  void setWords(std::string_view text, bool bold, double size, double width) {
+    PangoFontDescription* font = fonts_[bold ? 1 : 0].get();
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    PangoLayout* layout = words_.get();
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   }
 
-  // Centred, and smaller where it would be wider than `width`.
-  void fittedCentredText(const std::string& text, double centreX, double baseline,
-                         cairo_font_face_t* face, double size, double width) {
-    useFont(face, size);
-    const double wide = advance(text);
-    centredText(text, centreX, baseline, face, wide > width ? size * width / wide : size);
+  double wordsWidth(std::string_view text, bool bold, double size) {
+    setWords(text, bold, size, 0);
+    PangoRectangle logical{};
+    pango_layout_get_extents(words_.get(), nullptr, &logical);
+    return static_cast<double>(logical.width) / PANGO_SCALE;
   }
 
-  // The text in lines no wider than `width`, from `baseline` down; the baseline after it.
-  double paragraph(const std::string& text, double x, double baseline, double size, double width) {
-    useFont(regular_.get(), size);
-    setGrey(0);
-    std::string line;
-    auto show = [&] {
-      cairo_move_to(cr_.get(), x, baseline);
-      cairo_show_text(cr_.get(), line.c_str());
-      baseline += 1.35 * size;
-      line.clear();
-    };
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find(' ', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(start, end - start);
-      const std::string longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && advance(longer) > width) {
-        show();
-        line = word;
-      } else {
-        line = longer;
-      }
-      start = end + 1;
+  int lineCount(std::string_view text, bool bold, double size, double width) {
+    setWords(text, bold, size, width);
+    return pango_layout_get_line_count(words_.get());
+  }
+
+  // Draws the text with its first baseline at `baseline`. On one line (`width` 0) it starts at
+  // `x`, is centred on it or ends at it; wrapped, each line lies between `x` and `x + width`,
+  // placed so. Pango shapes it, breaks its lines and finds a font for what the face lacks. The
+  // baseline of the line after it.
+  double words(std::string_view text, double x, double baseline, bool bold, double size,
+               double width, Place place) {
+    setWords(text, bold, size, width);
+    PangoLayout* layout = words_.get();
+    pango_layout_set_alignment(layout, place == Place::Centred ? PANGO_ALIGN_CENTER
+                                       : place == Place::Right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_LEFT);
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double left = x;
+    if (width <= 0) {
+      const double wide = static_cast<double>(logical.width) / PANGO_SCALE;
+      if (place == Place::Centred) left -= wide / 2;
+      if (place == Place::Right) left -= wide;
     }
-    if (!line.empty()) show();
-    return baseline;
+    const double first = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr_.get(), left, baseline - first);
+    pango_cairo_show_layout(cr_.get(), layout);
+    return baseline + static_cast<double>(logical.height) / PANGO_SCALE;
   }
 
   FileWriter& out_;
@@ -597,8 +650,11 @@ class BookDrawer {
     std::unique_ptr<cairo_surface_t, SurfaceDone> lines;
   };
   std::array<Frame, 2> frames_;  // the puzzles' and the solutions'
-  FacePtr regular_;
+  FacePtr regular_;              // the digits' faces
   FacePtr bold_;
+  std::unique_ptr<PangoFontMap, FontMapDone> fontMap_;
+  std::unique_ptr<PangoLayout, GObjectDone> words_;  // every other text
+  std::array<std::unique_ptr<PangoFontDescription, FontDescriptionDone>, 2> fonts_;
   DigitStyle puzzleDigits_;
   DigitStyle givenDigits_;
   DigitStyle filledDigits_;
@@ -608,19 +664,6 @@ class BookDrawer {
   bool pageOpen_ = false;
   int slot_ = 0;
   int page_ = 0;
-};
-
-// cairo and fontconfig keep fonts and caches for the life of the process. A book is the last
-// thing the program draws, so once it is done (or has failed) their memory goes back, and a
-// leak checker finds none of it left.
-struct DrawingCaches {
-  DrawingCaches() = default;
-  DrawingCaches(const DrawingCaches&) = delete;
-  DrawingCaches& operator=(const DrawingCaches&) = delete;
-  ~DrawingCaches() {
-    cairo_debug_reset_static_data();  // safe only once every cairo object is gone
-    FcFini();
-  }
 };
 
 int pagesFor(int grids, int perPage) {
@@ -650,6 +693,31 @@ LayoutChoice layOutSheet(const PaperSize& paper, const BookOptions& options) {
   // No room inside the margins at all: no grid of any size.
   if (layout.puzzles.perPage() == 0 || layout.solutions.perPage() == 0)
     return {std::nullopt, paper.name + " leaves no room for a grid inside its margins"};
+  // Below these a grid is no use: a digit is written into a puzzle's cell, and read in a
+  // solution's.
+  constexpr double kLeastPuzzleCell = 4 * kMillimetre;
+  constexpr double kLeastSolutionCell = 2.5 * kMillimetre;
+  const std::string on = "on " + paper.name + " (" + millimetres(paper.width) + " x " +
+                         millimetres(paper.height) + " mm) ";
+  auto tenths = [](double points) {
+    const long tenth = std::lround(points / kMillimetre * 10);
+    return std::to_string(tenth / 10) + "." + std::to_string(tenth % 10);
+  };
+  if (layout.puzzles.cell < kLeastPuzzleCell) {
+    const int many = layout.puzzles.perPage();
+    return {std::nullopt, on +
+                              (many == 1 ? "one puzzle a page has"
+                                         : counted(many, "puzzle", "puzzles") + " a page have") +
+                              " cells of " + tenths(layout.puzzles.cell) +
+                              " mm, and a digit needs 4 mm to be written in: " +
+                              (many > 1 ? "ask for fewer a page (--per-page) or use " : "use ") +
+                              "a larger paper"};
+  }
+  if (options.solutions && layout.solutions.cell < kLeastSolutionCell) {
+    return {std::nullopt, on + "the solutions have cells of " + tenths(layout.solutions.cell) +
+                              " mm, and a digit needs 2.5 mm to be read: use a larger paper, or "
+                              "--no-solutions"};
+  }
   return {layout, ""};
 }
 
@@ -662,7 +730,6 @@ BookPages bookPages(const SheetLayout& layout, int puzzles, bool solutions) {
 
 void drawBook(FileWriter& out, std::string_view name, const SheetLayout& layout,
               const BookOptions& options, const BookCount& count, BookGrids& grids) {
-  const DrawingCaches released;  // after the drawer below
   BookDrawer drawer(out, name, layout, options, count);
   drawer.titlePage();
   int number = 0;

@@ -13,6 +13,8 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config         # the program
   libcairo2-dev fonts-dejavu-core   # zamprint.pdf: cairo and a sans-serif face to draw with
+  libpango1.0-dev                   # zamprint.pdf: its words laid out, in any script
+  fonts-wqy-microhei                # the tests: a title in Chinese needs a font that has it
   libpaper-dev                      # zamprint.pdf: the system's default paper size
   libncurses-dev                    # terminfo: whether the terminal can place the cursor
   libgtest-dev libgmock-dev         # the tests

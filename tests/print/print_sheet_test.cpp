@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -511,6 +512,105 @@ TEST(Book, LargePrintAndLargerPaperGrowTheGridsAndTheirHeadings) {
   EXPECT_GT(onA4, 0);
   EXPECT_GT(onA3, 1.2 * onA4);
   EXPECT_GT(onLarge, 1.8 * onA4);
+}
+
+// Every text sized from one scale: on small paper the footer is no larger than a grid's heading,
+// and a part's heading ("Puzzles") stays well above both.
+TEST(Book, OnSmallPaperTheFooterIsNoLargerThanTheHeadingsAndThePartsStandOut) {
+  auto heightOf = [](const std::vector<Word>& page, const std::string& text) {
+    for (const Word& word : page)
+      if (word.text == text) return word.yMax - word.yMin;
+    return 0.0;
+  };
+  struct Case {
+    const char* paper;
+    int perPage;
+  };
+  for (const Case c : {Case{"a6", 4}, Case{"a5", 6}, Case{"100x100mm", 1}}) {
+    SCOPED_TRACE(c.paper);
+    BookOptions options;
+    options.perPage = c.perPage;
+    options.solutions = false;  // 100 x 100 mm is too small for twelve solutions a page
+    const PrintedBook book({fullCollection(2)}, options, *choosePaper(c.paper).paper);
+    const auto pages = wordsByPage(book.path());
+    ASSERT_GE(pages.size(), 2u);
+    const double footer = heightOf(pages[1], "Jostavrin");
+    const double heading = heightOf(pages[1], "clues");
+    const double part = heightOf(pages[1], "Puzzles");
+    ASSERT_GT(footer, 0);
+    EXPECT_GE(heading, footer - 0.01);
+    EXPECT_GE(part, 1.5 * footer);
+  }
+}
+
+// Below these a grid is no use: cells of 4 mm to write a digit in, 2.5 mm to read one. The
+// refusal says what to change.
+TEST(Book, APaperWhoseGridsWouldBeTooSmallToUseIsRefused) {
+  struct Case {
+    const char* paper;
+    int perPage;
+    bool solutions;
+    std::string error;  // empty: laid out
+  };
+  const Case cases[] = {
+      {"60x60mm", 6, true,
+       "on 60x60mm (60 x 60 mm) 6 puzzles a page have cells of 1.1 mm, and a digit needs 4 mm "
+       "to be written in: ask for fewer a page (--per-page) or use a larger paper"},
+      {"60x60mm", 1, false,
+       "on 60x60mm (60 x 60 mm) one puzzle a page has cells of 2.3 mm, and a digit needs 4 mm "
+       "to be written in: use a larger paper"},
+      {"a6", 6, true,
+       "on a6 (105 x 148 mm) 6 puzzles a page have cells of 3.7 mm, and a digit needs 4 mm to "
+       "be written in: ask for fewer a page (--per-page) or use a larger paper"},
+      {"a6", 4, true, ""},
+      {"80x110mm", 1, true,
+       "on 80x110mm (80 x 110 mm) the solutions have cells of 1.8 mm, and a digit needs 2.5 mm "
+       "to be read: use a larger paper, or --no-solutions"},
+      {"80x110mm", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) + " " + std::to_string(c.perPage));
+    BookOptions options;
+    options.perPage = c.perPage;
+    options.solutions = c.solutions;
+    const LayoutChoice choice = layOutSheet(*choosePaper(c.paper).paper, options);
+    EXPECT_EQ(choice.error, c.error);
+    EXPECT_EQ(choice.layout.has_value(), c.error.empty());
+  }
+}
+
+// The title is the user's words, laid out by Pango: a long one wraps within the page, a line
+// break starts a new line, and characters the book's face lacks come from a face that has them.
+TEST(Book, ATitleWrapsBreaksWhereAskedAndShowsEveryScript) {
+  BookOptions options;
+  options.title = "A very long title for a book of puzzles, " + std::string("long enough ") +
+                  "that it cannot stand on one line of any page, so it has to wrap onto the "
+                  "next one and the one after, as a reader would expect it to";
+  {
+    const PrintedBook book({fullCollection(2)}, options);
+    const auto pages = wordsByPage(book.path());
+    ASSERT_FALSE(pages.empty());
+    std::set<long> lines;
+    for (const Word& word : pages[0]) {
+      EXPECT_GE(word.xMin, 10 * kMillimetre) << word.text;
+      EXPECT_LE(word.xMax, a4Paper().width - 10 * kMillimetre) << word.text;
+      if (word.text == "title" || word.text == "expect") lines.insert(std::lround(word.yMin));
+    }
+    EXPECT_EQ(lines.size(), 2u) << "the title on one line";
+    const auto long_ = std::find_if(pages[0].begin(), pages[0].end(),
+                                    [](const Word& w) { return w.text == "title"; });
+    ASSERT_NE(long_, pages[0].end());
+    EXPECT_GT(long_->yMax - long_->yMin, 12) << "squeezed";
+  }
+  options.title = "Sudoku\n数独";
+  const PrintedBook book({fullCollection(2)}, options);
+  const std::string text = book.text();
+  const std::size_t sudoku = text.find("Sudoku\n");
+  EXPECT_NE(sudoku, std::string::npos) << text.substr(0, 200);
+  if (testing::commandOutput("fc-list :lang=zh family").output.empty()) {
+    GTEST_SKIP() << "no font here has Chinese characters";
+  }
+  EXPECT_NE(text.find("数独"), std::string::npos) << text.substr(0, 200);
 }
 
 // A bound book keeps its wide margin on the inner side, the left of odd pages and the right of
