@@ -2,7 +2,6 @@
 
 #include "optimize/optimization.hpp"
 
-#include <memory>
 #include <string>
 
 #include "formats/number_format.hpp"
@@ -118,18 +117,18 @@ Tallies startOptimization(Platform& platform, BatchState& state) {
 }
 
 Phase runOptimization(Platform& platform, BatchState& state) {
-  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  Solver solver;
   const Tallies tallies = startOptimization(platform, state);
   OptimizationState optimization;
   auto showProgress = [&] { showOptimizationProgress(platform.console, optimization); };
   for (;;) {
-    reloadPuzzle(platform, *solver, optimization, state);
-    if (!advanceSweep(*solver, optimization)) {
+    reloadPuzzle(platform, solver, optimization, state);
+    if (!advanceSweep(solver, optimization)) {
       state.working.settle(platform.files);
       return completePuzzle(platform, state, optimization.loaded.knownCount, tallies);
     }
-    if (attemptRemoval(*solver, optimization, state, showProgress) == SolveOutcome::Solved)
-      keepRemoval(platform, *solver, optimization, state);
+    if (attemptRemoval(solver, optimization, state, showProgress) == SolveOutcome::Solved)
+      keepRemoval(platform, solver, optimization, state);
     else
       undoRemoval(platform, optimization, state);
   }

@@ -3,7 +3,6 @@
 #include "reduce/reduction.hpp"
 
 #include <cmath>
-#include <memory>
 
 #include "formats/control_file.hpp"
 
@@ -165,12 +164,12 @@ Phase runReduction(Platform& platform, BatchState& state) {
 }
 
 Phase runTrials(Platform& platform, ReductionState& reduction, BatchState& state) {
-  auto solver = std::make_unique<Solver>();  // ~30 KB, too much for the stack
+  Solver solver;
   auto showProgress = [&] { showReductionProgress(platform.console, reduction); };
   for (;;) {
     startTrial(reduction, state);
-    while (reductionStep(platform, *solver, reduction, state, showProgress) == SolveOutcome::Solved)
-      afterSolved(platform, *solver, reduction, state);
+    while (reductionStep(platform, solver, reduction, state, showProgress) == SolveOutcome::Solved)
+      afterSolved(platform, solver, reduction, state);
     if (const std::optional<Phase> next = afterFailed(platform, reduction, state)) return *next;
   }
 }
