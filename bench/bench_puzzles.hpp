@@ -11,7 +11,6 @@
 
 namespace sudoku::bench {
 
-inline constexpr int kReductionLimit = 100;
 inline constexpr int kTypicalEmptied = 30;  // mid-trial: a trial solves from 80 givens down to ~35
 
 // One solve as the drivers make it: the puzzle loaded, one cell emptied, the solve.
@@ -49,7 +48,7 @@ inline Puzzles makePuzzles() {
     step.r = r;
     step.c = c;
     puzzle[r][c] = 0;
-    PassBudget budget{kReductionLimit};
+    PassBudget budget{kReductionPassLimit};
     step.outcome = testing::solveGrid(*solver, puzzle, budget);
     if (step.outcome == SolveOutcome::Failed) {
       if (!foundStuck) {

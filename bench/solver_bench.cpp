@@ -12,10 +12,10 @@
 namespace {
 
 using sudoku::Grid;
+using sudoku::kReductionPassLimit;
 using sudoku::PassBudget;
 using sudoku::SolveOutcome;
 using sudoku::Solver;
-using sudoku::bench::kReductionLimit;
 using sudoku::bench::puzzles;
 
 // Solves the puzzles in turn, again and again, each with a budget of `passLimit`;
@@ -78,7 +78,7 @@ BENCHMARK(BM_SolveCountedPasses)->Arg(1)->Arg(3)->MinWarmUpTime(0.2);
 void BM_SolveTypicalReductionStep(benchmark::State& state) {
   const Grid steps[] = {puzzles().typicalStep,
                         withOneMoreGiven(puzzles().typicalStep, puzzles().solution)};
-  runSolves(state, steps, kReductionLimit,
+  runSolves(state, steps, kReductionPassLimit,
             [](SolveOutcome outcome, const Solver& solver, const PassBudget&) {
               return outcome == SolveOutcome::Solved &&
                      sudoku::gridOf(solver) == puzzles().solution;
@@ -87,9 +87,9 @@ void BM_SolveTypicalReductionStep(benchmark::State& state) {
 BENCHMARK(BM_SolveTypicalReductionStep)->MinWarmUpTime(0.2);
 
 void BM_SolveToPassLimit(benchmark::State& state) {
-  runSolves(state, std::span(&puzzles().stuck, 1), kReductionLimit,
+  runSolves(state, std::span(&puzzles().stuck, 1), kReductionPassLimit,
             [](SolveOutcome outcome, const Solver& solver, const PassBudget& budget) {
-              return outcome == SolveOutcome::Failed && budget.passCount == kReductionLimit &&
+              return outcome == SolveOutcome::Failed && budget.passCount == kReductionPassLimit &&
                      sudoku::filledCount(solver) < 81;
             });
 }
@@ -102,7 +102,7 @@ void BM_SolveDriverSteps(benchmark::State& state) {
   auto noProgress = [] {};
   const auto& steps = puzzles().steps;
   std::int64_t passes = 0;
-  PassBudget budget{kReductionLimit};
+  PassBudget budget{kReductionPassLimit};
   for (auto _ : state) {
     for (const sudoku::bench::DriverStep& step : steps) {
       sudoku::prepareSolve(*solver, step.loaded);

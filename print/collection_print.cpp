@@ -332,9 +332,6 @@ PrintSummary printBook(Files& files, const PrintRequest& request) {
 }
 
 std::string describePrint(const PrintSummary& summary) {
-  auto counted = [](int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-  };
   return summary.outputs + ": " + counted(summary.puzzles, "puzzle", "puzzles") + " on " +
          counted(summary.pages, "page", "pages");
 }

@@ -176,10 +176,6 @@ struct DigitStyle {
   double offsetY = 0;
 };
 
-std::string counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // Draws the pages one after the other into the writer; only the page being drawn is held.
 class BookDrawer {
  public:
@@ -671,6 +667,10 @@ int pagesFor(int grids, int perPage) {
 }
 
 }  // namespace
+
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 LayoutChoice layOutSheet(const PaperSize& paper, const BookOptions& options) {
   const Room room = slotRoom(paper, options.bound);

@@ -92,6 +92,9 @@ class BookGrids {
 void drawBook(FileWriter& out, std::string_view name, const SheetLayout& layout,
               const BookOptions& options, const BookCount& count, BookGrids& grids);
 
+// "1 puzzle", "7 puzzles": a count with its word, as the book and its report say it.
+std::string counted(int n, const char* one, const char* many);
+
 // The date of the title page: today, or the day of SOURCE_DATE_EPOCH where it is set, so that a
 // book can be made again byte for byte.
 std::string bookDate();

@@ -15,7 +15,6 @@
 
 namespace sudoku {
 
-inline constexpr int kReductionPassLimit = 100;
 inline constexpr int kTrialLimit = 20;
 
 // The numbers the progress screen shows.

@@ -239,16 +239,15 @@ int filledCount(const Solver& solver) {
 }
 
 PuzzleDifficulty assessDifficulty(Solver& solver, const Grid& puzzle) {
-  constexpr int kPassLimit = 100;  // as the reduction allows; the solves here start fresh
   auto quiet = [] {};
   SolverWork& work = workOf(solver);
   prepareSolve(solver, puzzle);
-  PassBudget singles{kPassLimit};
+  PassBudget singles{kReductionPassLimit};
   runPasses<false>(work, singles, quiet, nullptr);  // no record: its passes are not a solve's
   const bool singlesSolve = work.grid.filled == kCells && checkFailedOf(work.grid, kCells) == 0;
 
   prepareSolve(solver, puzzle);
-  PassBudget budget{kPassLimit};
+  PassBudget budget{kReductionPassLimit};
   const bool solved = solve(solver, budget, quiet) == SolveOutcome::Solved;
   return {solved, solved && !singlesSolve, budget.passCount};
 }

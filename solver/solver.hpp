@@ -35,6 +35,10 @@ struct PassBudget {
   int techniqueStep = 0;
 };
 
+// The passes a reduction trial may count; a fresh solve that tells a puzzle's difficulty is
+// allowed as many.
+inline constexpr int kReductionPassLimit = 100;
+
 // A non-owning reference to the driver's progress hook: calling it never allocates.
 class ProgressHook {
  public:
