@@ -40,7 +40,7 @@ bool readLevels(std::string_view text, std::array<bool, kMostStars + 1>& levels)
 }
 
 // An option a subcommand knows, and whether it takes a value.
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   bool takesValue;
 };
@@ -51,7 +51,7 @@ struct OptionSpec {
 // ends it. The help or version asked for goes into `kind`.
 template <class File, class Option>
 std::string walkArguments(const std::vector<std::string_view>& arguments,
-                          std::initializer_list<OptionSpec> options, CommandKind& kind, File file,
+                          std::initializer_list<KnownOption> options, CommandKind& kind, File file,
                           Option option) {
   bool onlyFiles = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -76,9 +76,9 @@ std::string walkArguments(const std::vector<std::string_view>& arguments,
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
-    const OptionSpec* known = nullptr;
-    for (const OptionSpec& spec : options)
-      if (spec.name == name) known = &spec;
+    const KnownOption* known = nullptr;
+    for (const KnownOption& candidate : options)
+      if (candidate.name == name) known = &candidate;
     if (known == nullptr)
       return "unknown option '" + std::string(argument) + "' (try 'sudoku-batch --help')";
     if (!known->takesValue && value) return std::string(name) + " takes no value";
