@@ -15,6 +15,8 @@
 #include "phase/phase.hpp"
 #include "platform/fatal_error.hpp"
 #include "print/collection_print.hpp"
+#include "print/paper.hpp"
+#include "print/print_sheet.hpp"
 #include "reduce/reduction.hpp"
 #include "scramble/scramble.hpp"
 
@@ -140,6 +142,19 @@ void checkReplaceable(Files& files, const ControlSettings& settings) {
   files.checkFolder(kEarlierFolder);
 }
 
+// With printMode 1000 the batch draws its book at its end, on the system's paper: a paper too
+// small for the grids is refused now, not after the whole batch.
+void checkBookPaper(const ControlSettings& settings) {
+  if (settings.printMode != kPrintAtOnce) return;
+  const LayoutChoice layout = layOutSheet(systemPaper(), BookOptions{});
+  if (!layout.layout) {
+    throw FatalError(kPrintSheetFile,
+                     "cannot be drawn on the system's paper: " + layout.error +
+                         "; set PAPERSIZE to a larger paper, or make the book with sudoku-batch "
+                         "print and its options");
+  }
+}
+
 }  // namespace
 
 BatchState startUp(Platform& platform) {
@@ -155,6 +170,7 @@ BatchState startUp(Platform& platform) {
   checkNameLength(platform.files, settings);
   checkReachable(settings);
   checkReplaceable(platform.files, settings);
+  checkBookPaper(settings);
   if (settings.runNumber == 0) state.solution = readSourceGrid(platform.files);
 
   // The grid that was there before this run, which phase A writes over, and the puzzles of the

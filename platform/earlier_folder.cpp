@@ -135,26 +135,23 @@ std::string EarlierFolder::moveLinkAside(std::string_view name, std::string_view
 
 void EarlierFolder::record(std::string_view name, std::string_view folder, const std::string& aside,
                            bool folderMade) {
-  moves_.push_back({std::string(name), std::string(folder), aside, folderMade});
-  retell();
-}
-
-void EarlierFolder::retell() {
-  moved_ = {};
-  for (const Move& move : moves_) {
-    moved_.folder = move.folder;
-    ++moved_.count;
-    if (moved_.first.size() < MovedAside::kNamed) moved_.first.push_back({move.name, move.aside});
-  }
+  moved_.folder = folder;
+  ++moved_.count;
+  if (moved_.first.size() < MovedAside::kNamed) moved_.first.push_back({std::string(name), aside});
+  recent_.push_back({std::string(name), std::string(folder), aside, folderMade});
+  if (recent_.size() > kRecentMoves) recent_.erase(recent_.begin());
 }
 
 void EarlierFolder::putBack(std::string_view name) {
   const auto found =
-      std::find_if(moves_.rbegin(), moves_.rend(), [&](const Move& m) { return m.name == name; });
-  if (found == moves_.rend()) return;
+      std::find_if(recent_.rbegin(), recent_.rend(), [&](const Move& m) { return m.name == name; });
+  if (found == recent_.rend()) return;
   const Move move = *found;
-  moves_.erase(std::next(found).base());
-  retell();
+  recent_.erase(std::next(found).base());
+  --moved_.count;
+  std::erase_if(moved_.first, [&](const MovedAside::Move& m) {
+    return m.from == move.name && m.to == move.aside;
+  });
   const std::string path = pathOf(name);
   const std::string asidePath = pathOf(move.folder) + '/' + move.aside;
   struct stat here {};

@@ -43,8 +43,12 @@ class EarlierFolder {
   std::optional<Moved> moveAside(std::string_view name, std::string_view folder);
   // How many were moved in this run, and the first few.
   const MovedAside& moved() const { return moved_; }
-  // Undoes this run's move of the file (rule 6); nothing when it moved none of that name.
+  // Undoes this run's move of the file (rule 6), among the last kRecentMoves; nothing when it
+  // moved none of that name.
   void putBack(std::string_view name);
+  // Enough for a print, which moves two files last; a batch over an earlier one's may move
+  // thousands, which are not kept.
+  static constexpr std::size_t kRecentMoves = 8;
 
  private:
   struct Move {
@@ -58,15 +62,13 @@ class EarlierFolder {
                             bool folderMade);
   void record(std::string_view name, std::string_view folder, const std::string& aside,
               bool folderMade);
-  // The report of the moves, from those still made.
-  void retell();
   // The folder's new entry on the disk, and the folder itself when this run made it.
   void syncFolder(std::string_view folder, bool made);
 
   FileSystem& system_;
   std::string directory_;
   MovedAside moved_;
-  std::vector<Move> moves_;
+  std::vector<Move> recent_;  // the last kRecentMoves, for putBack
 };
 
 }  // namespace sudoku

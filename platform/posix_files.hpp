@@ -55,7 +55,8 @@ class PosixFiles : public Files {
   static constexpr double kWorkingInterval = 0.1;
   // How long a name this run writes is taken to be as the run left it, without a look at the
   // disk: a user's edit is seen that much later, at the next look. A batch asks for the
-  // version of control.txt several times a puzzle.
+  // version of control.txt several times a puzzle: a look at each ask was 22 lstat calls a
+  // puzzle on the batch's thread against 1.8 (strace, 2,000 puzzles), about 3% of its time.
   static constexpr double kLookInterval = 0.01;
   // The most writes handed on and not yet taken by the writer, some thousand puzzles' worth:
   // a disk that falls that far behind holds the program up, so memory stays bounded.

@@ -30,13 +30,6 @@ Outcome run(const TempDir& dir, std::vector<std::string> arguments) {
   return testing::runExecutable(dir.path(), options);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(MakeCommand, ASeedMakesTheSameCollectionOnOneWorkerOrFour) {
   TempDir dir;
   const Outcome one = run(dir, {"make", "--count", "30", "--level", "hard,unfair", "--seed", "7",
@@ -50,7 +43,7 @@ TEST(MakeCommand, ASeedMakesTheSameCollectionOnOneWorkerOrFour) {
   ASSERT_EQ(four.status, 0) << four.err;
   EXPECT_EQ(dir.read("one.txt"), dir.read("four.txt"));
   EXPECT_EQ(one.err, "") << "a seed given is not said again";
-  const std::vector<std::string> lines = linesOf(dir.read("one.txt"));
+  const std::vector<std::string> lines = testing::outputLines(dir.read("one.txt"));
   ASSERT_EQ(lines.size(), 63u);
   EXPECT_EQ(lines[0], "made by Jostavrin Varnokel\r");
 }
@@ -66,7 +59,7 @@ TEST(MakeCommand, RateFindsTheLevelAskedAndPrintShowsItsStars) {
     ASSERT_EQ(made.status, 0) << made.err;
     const Outcome rated = run(dir, {"rate", "--format", "tsv", "verzam.txt"});
     ASSERT_EQ(rated.status, 0) << rated.err;
-    const std::vector<std::string> lines = linesOf(rated.out);
+    const std::vector<std::string> lines = testing::outputLines(rated.out);
     ASSERT_EQ(lines.size(), 13u);
     std::string name = levels[l];
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
@@ -107,7 +100,7 @@ TEST(MakeCommand, KeepsAnEarlierCollectionAndSaysASeedItChose) {
     kept.push_back(entry.path().filename().string());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(dir.read("earlier/" + kept[0]), first);
-  EXPECT_EQ(linesOf(dir.read("verzam.txt")).size(), 7u);
+  EXPECT_EQ(testing::outputLines(dir.read("verzam.txt")).size(), 7u);
 }
 
 // Stopped by a signal, a run says how many it made and leaves them whole.
@@ -118,7 +111,7 @@ TEST(MakeCommand, ASignalStopsARunWithEveryPuzzleItMadeWhole) {
                        "--seed", "3",       "--jobs",  "2"};
   testing::ChildProgram child(dir.path(), options);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (linesOf(dir.exists("verzam.txt") ? dir.read("verzam.txt") : "").size() < 23 &&
+  while (testing::outputLines(dir.exists("verzam.txt") ? dir.read("verzam.txt") : "").size() < 23 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(child.pid(), SIGTERM);
@@ -129,7 +122,7 @@ TEST(MakeCommand, ASignalStopsARunWithEveryPuzzleItMadeWhole) {
                                 std::regex("stopped by SIGTERM; verzam.txt: ([0-9]+) puzzles")))
       << stopped.err;
   const std::string collection = dir.read("verzam.txt");
-  const std::vector<std::string> lines = linesOf(collection);
+  const std::vector<std::string> lines = testing::outputLines(collection);
   EXPECT_EQ(lines.size(), 3 + 2 * std::stoul(said[1]));
   EXPECT_EQ(collection.substr(collection.size() - 2), "\r\n");
   const Outcome rated = run(dir, {"rate", "--summary", "verzam.txt"});

@@ -31,13 +31,6 @@ Outcome rate(const TempDir& dir, std::vector<std::string> arguments, std::string
   return testing::runExecutable(dir.path(), options);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The reference's third puzzle of each level (the rater's level agrees with it), as its file
 // gives it.
 struct Reference {
@@ -64,7 +57,7 @@ TEST(RateCommand, RatesACollectionsPuzzlesAndPassesOverTheirSolutions) {
   const Outcome run = rate(dir, {"verzam.txt", "--summary"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::vector<std::string> lines = linesOf(run.out);
+  const std::vector<std::string> lines = testing::outputLines(run.out);
   ASSERT_EQ(lines.size(), 25u) << run.out;
   const std::regex rated(R"( +([0-9]+)  (Easy|Medium) +[0-9]+  2[0-9] clues  [A-Z].*)");
   int easy = 0;
@@ -97,7 +90,7 @@ TEST(RateCommand, RatesPuzzleLinesOfEveryLevelFromAFileOrStandardInput) {
     const Outcome run = fromInput ? rate(dir, {"--format", "tsv"}, file)
                                   : rate(dir, {"--format=tsv", "puzzles.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = linesOf(run.out);
+    const std::vector<std::string> lines = testing::outputLines(run.out);
     ASSERT_EQ(lines.size(), 6u) << run.out;
     EXPECT_EQ(lines[0], "number\tlevel\tscore\tclues\thardest\tpuzzle");
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
@@ -117,7 +110,7 @@ TEST(RateCommand, StepsAreInWordsASolverReads) {
   dir.write("medium.txt", puzzles[1].puzzle + "\n");
   const Outcome run = rate(dir, {"--steps", "medium.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::vector<std::string> lines = linesOf(run.out);
+  const std::vector<std::string> lines = testing::outputLines(run.out);
   ASSERT_GT(lines.size(), 20u);
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"( +1  Medium .*)"))) << lines[0];
   const std::regex placed(
@@ -152,7 +145,7 @@ TEST(RateCommand, LinesThatAreNoPuzzleAndPuzzlesWithoutOneSolutionAreSaid) {
                 good.substr(1, 39) +
                 "...\" is not a puzzle: cell 1 is \"x\", where a digit, 0 or . belongs, so it is "
                 "skipped\n");
-  const std::vector<std::string> lines = linesOf(run.out);
+  const std::vector<std::string> lines = testing::outputLines(run.out);
   ASSERT_EQ(lines.size(), 5u) << run.out;
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"( +1  Easy .*)")));
   EXPECT_EQ(lines[1], "    2  several solutions     0 clues");

@@ -327,6 +327,17 @@ TEST(KeptFiles, AFileThatCannotBeReplacedIsRefusedBeforeAnythingChanges) {
        },
        "sudoku-batch: zamprint.pdf: cannot be replaced: its immutable or append-only attribute is "
        "set (see chattr)\n"},
+      // The book of printMode 1000 on a system paper too small for its grids: refused before
+      // the batch, not after it.
+      {"a system paper too small for the book",
+       [](const TempDir&, RunOptions& options) {
+         options.inChild = [] { ::setenv("PAPERSIZE", "a6", 1); };
+         return true;
+       },
+       "sudoku-batch: zamprint.pdf: cannot be drawn on the system's paper: on a6 (105 x 148 mm) "
+       "6 puzzles a page have cells of 3.7 mm, and a digit needs 4 mm to be written in: ask for "
+       "fewer a page (--per-page) or use a larger paper; set PAPERSIZE to a larger paper, or "
+       "make the book with sudoku-batch print and its options\n"},
       {"another user's verzam.txt in a sticky directory",
        [](const TempDir& dir, RunOptions& options) {
          if (::geteuid() != 0) return false;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,6 +87,14 @@ struct Outcome {
   std::string out;  // standard output, or what the terminal showed
   std::string err;
 };
+
+// The lines of what a subcommand wrote, each ended by LF.
+inline std::vector<std::string> outputLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 // One start of the executable in `directory`.
 class ChildProgram {
