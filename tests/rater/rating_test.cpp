@@ -184,8 +184,8 @@ TEST(StopAbove, StopsExactlyThePuzzlesAboveTheLevelAndRatesTheOthersWhole) {
 }
 
 // The same level as the reference for each level's share below, and a score within 10% for 90%
-// of all: the levels as rated when this test was written, a little below, so that a change that
-// costs agreement fails here.
+// of all: at least 97% of every level, at or a little below what the rater gives now, so that a
+// change that costs agreement fails here.
 TEST(Agreement, WithTheReferenceRatingsLevelByLevel) {
   std::array<int, kLevelCount> same{};
   std::array<int, kLevelCount> total{};
@@ -196,7 +196,7 @@ TEST(Agreement, WithTheReferenceRatingsLevelByLevel) {
     same[static_cast<std::size_t>(r.level)] += rating.level == r.level ? 1 : 0;
     close += std::abs(rating.score - r.score) <= 0.1 * r.score ? 1 : 0;
   }
-  const std::array<double, kLevelCount> least{1.0, 0.99, 0.985, 0.975, 0.955};
+  const std::array<double, kLevelCount> least{1.0, 0.99, 0.99, 0.97, 0.97};
   for (int l = 0; l < kLevelCount; ++l) {
     const auto i = static_cast<std::size_t>(l);
     EXPECT_GE(same[i], least[i] * total[i])

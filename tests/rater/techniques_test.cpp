@@ -209,6 +209,22 @@ std::vector<Case> cases() {
            .only(1, {"r1c1", "r1c4", "r2c1", "r2c4", "r5c5", "r6c6"}),
        Technique::UniquenessTest4, "r2c1\u22602",
        Sketch().cell("r1c1", "12").cell("r1c4", "12").cell("r2c1", "125").cell("r2c4", "126")});
+  // A corner that lacks one of the two digits still leaves the crosswise pattern to avoid; a
+  // corner with neither is no rectangle.
+  all.push_back({"uniqueness test 4, a corner without 2", findUniquenessTest4,
+                 Sketch()
+                     .cell("r1c1", "12")
+                     .cell("r1c4", "12")
+                     .cell("r2c1", "15")
+                     .cell("r2c4", "126")
+                     .only(1, {"r1c1", "r1c4", "r2c1", "r2c4", "r5c5", "r6c6"}),
+                 Technique::UniquenessTest4, "r2c4\u22602",
+                 Sketch()
+                     .cell("r1c1", "12")
+                     .cell("r1c4", "12")
+                     .cell("r2c1", "56")
+                     .cell("r2c4", "126")
+                     .only(1, {"r1c1", "r1c4", "r2c4", "r5c5", "r6c6", "r7c1"})});
   all.push_back(
       {"uniqueness test 5", findUniquenessTest5,
        Sketch().cell("r1c1", "12").cell("r2c4", "12").cell("r1c4", "123").cell("r2c1", "123"),
@@ -234,6 +250,20 @@ std::vector<Case> cases() {
            .only(1, {"r1c1", "r1c4", "r2c1", "r2c4", "r5c5", "r6c6", "r9c9"}),
        Technique::HiddenRectangle, "r2c4\u22602",
        Sketch().cell("r1c1", "12").cell("r1c4", "125").cell("r2c1", "126").cell("r2c4", "1234")});
+  all.push_back({"hidden rectangle, a corner without 2", findHiddenRectangle,
+                 Sketch()
+                     .cell("r1c1", "12")
+                     .cell("r1c4", "15")
+                     .cell("r2c1", "126")
+                     .cell("r2c4", "1234")
+                     .only(1, {"r1c1", "r1c4", "r2c1", "r2c4", "r5c5", "r6c6", "r9c9"}),
+                 Technique::HiddenRectangle, "r2c4\u22602",
+                 Sketch()
+                     .cell("r1c1", "12")
+                     .cell("r1c4", "56")
+                     .cell("r2c1", "126")
+                     .cell("r2c4", "1234")
+                     .only(1, {"r1c1", "r2c1", "r2c4", "r5c5", "r6c6", "r9c9", "r7c4"})});
   all.push_back(
       {"avoidable rectangle 1", findAvoidableRectangle1,
        Sketch().value("r1c1", 1).value("r1c4", 2).value("r2c1", 2).cell("r2c4", "13"),
