@@ -10,8 +10,8 @@
 namespace sudoku {
 
 // Writes `example` to `directory`/control.txt, whole or not at all; the exit status, 0 when it
-// was written, 1 when one is there already or the write fails, each told through `say` as one
-// line on standard output or standard error.
+// was written, 1 when one is there already or the write fails, each told in one line: through
+// `out` when it was written, through `err` when not.
 int writeExampleControl(const std::string& directory, std::string_view example,
                         const std::function<void(const std::string&)>& out,
                         const std::function<void(const std::string&)>& err);

@@ -18,13 +18,14 @@ inline constexpr const char* kFinalFile = "final.txt";          // the puzzle of
 inline constexpr const char* kEarlierFolder = "earlier";
 
 // Working files, handed from phase to phase while a puzzle is made.
-inline constexpr const char* kOrigineFile = "origine.txt";  // the scrambled solution
-inline constexpr const char* kTrialFile = "qsolv.txt";  // the reduction: the current step's puzzle
-inline constexpr const char* kSavedStepFile = "savthis.txt";  // the reduction: the step before
-inline constexpr const char* kBestFile =
-    "best.txt";  // the reduction's result, the optimization's puzzle
-inline constexpr const char* kSavedBestFile =
-    "savbest.txt";  // the optimization: before the attempt
+// The scrambled solution.
+inline constexpr const char* kOrigineFile = "origine.txt";
+// The reduction: the current step's puzzle, and the step before.
+inline constexpr const char* kTrialFile = "qsolv.txt";
+inline constexpr const char* kSavedStepFile = "savthis.txt";
+// The reduction's result, the optimization's puzzle; and the optimization's before the attempt.
+inline constexpr const char* kBestFile = "best.txt";
+inline constexpr const char* kSavedBestFile = "savbest.txt";
 
 // The working files as the end of a batch deletes them, in its order and under its own spelling
 // of the last four in capitals. Names compare without regard to letter case, so these are the
